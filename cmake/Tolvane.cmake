@@ -1,0 +1,24 @@
+# Shared compile settings for every Tolvane target.
+add_library(tolvane_options INTERFACE)
+target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Werror)
+# GCC 12 reports -Wrestrict inside libstdc++'s own string code at -O3 (GCC bug 105329): not ours to fix.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tolvane_options INTERFACE -Wno-restrict)
+endif()
+target_compile_definitions(tolvane_options INTERFACE TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                           $<$<CONFIG:Debug>:TOLVANE_DEVELOPMENT_BUILD=1>)
+target_include_directories(tolvane_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(TOLVANE_SANITIZE)
+    target_compile_options(tolvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                           -fno-sanitize-recover=undefined)
+    target_link_options(tolvane_options INTERFACE -fsanitize=address,undefined)
+    target_compile_definitions(tolvane_options INTERFACE TOLVANE_DEVELOPMENT_BUILD=1)
+endif()
+
+# tolvane_library(NAME DIR DEPS...): one library per top-level folder, its sources globbed so that a new
+# class pair needs no CMake edit.
+function(tolvane_library name dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC tolvane_options ${ARGN})
+endfunction()

@@ -1,0 +1,98 @@
+#include "platform/engine/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Math {
+
+Quaternion AngleAxis(float degrees, const Vector3& axis) {
+    return glm::angleAxis(degrees * Deg2Rad, glm::normalize(axis));
+}
+
+Quaternion Euler(const Vector3& degrees) {
+    // q = qy * qx * qz: z is applied first.
+    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
+           AngleAxis(degrees.z, {0, 0, 1});
+}
+
+namespace {
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) {
+        wrapped += 360.0f;
+    }
+    // Keep 359.99999 from printing as 360 after rounding noise.
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+} // namespace
+
+Vector3 ToEuler(const Quaternion& rotation) {
+    // For R = Ry * Rx * Rz: m12 = -sin x, m02 = sin y cos x, m22 = cos y cos x, m10 = cos x sin z,
+    // m11 = cos x cos z (row, column).
+    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    auto at = [&](int row, int column) { return m[column][row]; };
+    float sinX = std::clamp(-at(1, 2), -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0;
+    float z = 0;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else {
+        // Gimbal lock: put the whole turn into y.
+        y = std::atan2(-at(2, 0), at(0, 0));
+    }
+    return {Wrap360(x * Rad2Deg), Wrap360(y * Rad2Deg), Wrap360(z * Rad2Deg)};
+}
+
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+    if (glm::length(forward) < 1e-6f) {
+        return Identity();
+    }
+    Vector3 f = glm::normalize(forward);
+    Vector3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        r = glm::cross(Vector3(0, 0, 1), f);
+        if (glm::length(r) < 1e-6f) {
+            r = {1, 0, 0};
+        }
+    }
+    r = glm::normalize(r);
+    Vector3 u = glm::cross(f, r);
+    glm::mat3 basis(r, u, f); // columns: the rotated x, y and z axes
+    return glm::normalize(glm::quat_cast(basis));
+}
+
+float Angle(const Quaternion& a, const Quaternion& b) {
+    float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return 2.0f * std::acos(d) * Rad2Deg;
+}
+
+Color Lerp(const Color& a, const Color& b, float t) {
+    t = Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+float DeltaAngle(float from, float to) {
+    float delta = std::fmod(to - from, 360.0f);
+    if (delta > 180.0f) {
+        delta -= 360.0f;
+    } else if (delta <= -180.0f) {
+        delta += 360.0f;
+    }
+    return delta;
+}
+
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+
+bool Approximately(float a, float b) {
+    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
+}
+
+} // namespace Platform::Math

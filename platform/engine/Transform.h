@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+#include <string_view>
+
+namespace Platform {
+
+enum class Space { World, Self };
+
+// Placement of a GameObject: local position, rotation and scale relative to the parent, with the world
+// placement derived lazily. The parent relation itself belongs to the GameObjects (parents own their
+// children); Transform exposes it the way game code expects.
+class Transform : public Component {
+public:
+    Transform();
+
+    Vector3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& position);
+    Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 localEulerAngles() const { return Math::ToEuler(_localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& scale);
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    Vector3 eulerAngles() const { return Math::ToEuler(rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
+    // World scale, exact without skewing parents.
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 forward() const { return rotation() * Math::Forward(); }
+    Vector3 up() const { return rotation() * Math::Up(); }
+    Vector3 right() const { return rotation() * Math::Right(); }
+
+    const Matrix4& localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const;
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+
+    // Moves by `translation` in the object's own axes (Space::Self) or in world axes.
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    // Rotates by Euler angles in degrees about the object's own axes (Space::Self) or world axes.
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Math::Up());
+
+    Transform* parent() const;
+    // Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
+    // A null parent moves the object to the root of its scene.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A child by name, or a path of names separated by '/' ("Panel/Buttons/Close"); inactive ones too.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+protected:
+    // Called after the local placement changed; RectTransform adds its own invalidation.
+    virtual void OnPlacementChanged() {}
+
+private:
+    friend class GameObject;
+    void MarkWorldDirty();
+
+    Vector3 _localPosition{0, 0, 0};
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localScale{1, 1, 1};
+
+    mutable Matrix4 _localToWorld{1.0f};
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable bool _worldDirty = true;
+};
+
+} // namespace Platform

@@ -1,0 +1,116 @@
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+class Marker : public Component {
+public:
+    explicit Marker(std::vector<std::string>& journal) : _journal(journal) {}
+    void OnDestroy() override { _journal.push_back(name() + ".OnDestroy"); }
+
+private:
+    std::vector<std::string>& _journal;
+};
+
+class SceneTest : public Testing::EngineTest {
+protected:
+    std::vector<std::string> journal;
+
+    void SetUp() override {
+        for (const char* name : {"First", "Second"}) {
+            engine->scenes().Register(name, [this, name](SceneContent&) {
+                GameObject::Create(std::string(name) + "Root")->AddComponent<Marker>(journal);
+            });
+        }
+    }
+};
+
+TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+    engine->StartScene("First");
+    auto* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<Marker>(journal);
+    DontDestroyOnLoad(*keeper);
+    Ref<GameObject> firstRoot(GameObject::Find("FirstRoot"));
+
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::vector<std::string> loaded;
+    engine->scenes().activeSceneChanged.Add(
+        [&](Scene previous, Scene next) { changes.emplace_back(previous.name, next.name); });
+    engine->scenes().sceneLoaded.Add([&](Scene scene) { loaded.push_back(scene.name); });
+
+    engine->scenes().LoadScene("Second");
+    EXPECT_TRUE(firstRoot);
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "First");
+    Frame();
+
+    EXPECT_FALSE(firstRoot);
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Second");
+    EXPECT_NE(GameObject::Find("SecondRoot"), nullptr);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"FirstRoot.OnDestroy"}));
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{"First", "Second"}}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Second"}));
+}
+
+TEST_F(SceneTest, OnlyRootObjectsCanBePersistent) {
+    engine->StartScene("First");
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent->transform());
+    DontDestroyOnLoad(*child);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "DontDestroyOnLoad"), 1u);
+    EXPECT_EQ(child->scene(), &engine->scenes().active());
+}
+
+TEST_F(SceneTest, UnknownSceneIsAnErrorNamingIt) {
+    try {
+        engine->scenes().LoadScene("Level_99");
+        FAIL() << "expected a not-found error";
+    } catch (const NotFoundException& error) {
+        EXPECT_NE(std::string(error.what()).find("'Level_99'"), std::string::npos);
+    }
+    EXPECT_FALSE(engine->scenes().loadPending());
+}
+
+TEST_F(SceneTest, AsyncLoadCompletesOnALaterFrame) {
+    struct Loader : Component {
+        Task<> load;
+        void Update() override {
+            if (!load.IsValid()) {
+                load = Engine::Current().scenes().LoadSceneAsync("Second");
+            }
+        }
+    };
+    engine->StartScene("First");
+    auto* loader = GameObject::Create("Loader")->AddComponent<Loader>();
+    DontDestroyOnLoad(loader->gameObject());
+    Frame(); // asks during this frame's Update
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "First");
+    EXPECT_FALSE(loader->load.IsCompleted());
+    Frame();
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "Second");
+    EXPECT_TRUE(loader->load.IsCompleted());
+}
+
+TEST_F(SceneTest, LastLoadOfAFrameWins) {
+    engine->StartScene("First");
+    engine->scenes().LoadScene("Second");
+    engine->scenes().LoadScene("First");
+    Frame();
+    EXPECT_EQ(engine->scenes().GetActiveScene().name, "First");
+    EXPECT_EQ(engine->scenes().active().roots().size(), 1u);
+}
+
+TEST_F(SceneTest, ReloadingTheActiveSceneBuildsAFreshCopy) {
+    engine->StartScene("First");
+    Ref<GameObject> before(GameObject::Find("FirstRoot"));
+    engine->scenes().LoadScene(engine->scenes().GetActiveScene().name);
+    Frame();
+    EXPECT_FALSE(before);
+    EXPECT_NE(GameObject::Find("FirstRoot"), nullptr);
+}
+
+} // namespace
