@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/Log.h"
+
+#include <optional>
+#include <string>
+
+namespace App {
+
+struct AppOptions {
+    std::string command = "play";
+    bool headless = false;
+    double seconds = -1; // game seconds to run; negative: until quit
+    std::string dataDir;
+    Platform::LogLevel logLevel = Platform::LogLevel::Info;
+};
+
+enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };
+
+// Parses the command line. On --help, or on bad arguments (after printing why), returns the exit code
+// the process should end with; otherwise nothing.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options);
+
+} // namespace App

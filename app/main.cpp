@@ -1,0 +1,77 @@
+#include "app/AppOptions.h"
+#include "content/BootScene.h"
+#include "content/Scenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeName.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/Preferences.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+std::atomic<bool> quitSignal{false};
+
+void OnSignal(int) {
+    quitSignal = true;
+}
+
+// Turns Ctrl-C and SIGTERM into a clean quit at the next frame, so that saves finish.
+class SignalWatcher final : public Platform::EngineSystem {
+public:
+    void OnInput() override {
+        if (quitSignal) {
+            Platform::Engine::Current().RequestQuit();
+        }
+    }
+};
+
+int Play(const App::AppOptions& options) {
+    Platform::Engine engine;
+    engine.AddSystem<SignalWatcher>();
+    Platform::Preferences::SaveOnQuit(engine);
+    Content::RegisterScenes(engine.scenes());
+    engine.StartScene(Content::BootScene::Name);
+
+    bool headless = options.headless;
+    if (!headless) {
+        Platform::Log::Info("This build has no window back end yet; playing headless.");
+    }
+    // Headless with a time limit runs as fast as it can; otherwise frames keep to real time.
+    bool realTime = !(options.seconds >= 0);
+    engine.Run(options.seconds, realTime);
+    return App::Success;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    App::AppOptions options;
+    if (auto exit = App::ParseOptions(argc, argv, options)) {
+        return *exit;
+    }
+    Platform::Log::SetConsoleLevel(options.logLevel);
+
+    try {
+        if (!options.dataDir.empty()) {
+            Platform::DataFolder::SetOverride(options.dataDir);
+        }
+        auto folder = Platform::DataFolder::Ensure();
+        Platform::Log::Info("Data folder: {}", folder.string());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tolvane: %s\n", error.what());
+        return App::BadArguments;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    try {
+        return Play(options);
+    } catch (...) {
+        Platform::Log::Error("Tolvane stopped: {}", Platform::DescribeException(std::current_exception()));
+        return App::RuntimeFailure;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/registry/ManagersHolder.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/TypeName.h"
+
+#include <concepts>
+#include <span>
+
+namespace Core {
+
+// Brings the game up from the boot scene: device settings, then every application-wide manager in a
+// fixed order (the phase table in GameInitializer.cpp is the one place that order lives), the privacy
+// gate, the loading bar and the first scene. Runs once, by itself, when the component starts.
+class GameInitializer : public Platform::Component {
+public:
+    static constexpr const char* DefaultConfigPath = "Configs/DefaultConfig";
+    static constexpr const char* PrivacyPolicyKey = "PrivacyPolicyAccepted";
+    static constexpr const char* ChannelId = "tolvane";
+    static constexpr const char* ChannelName = "Tolvane Channel";
+    static constexpr const char* ChannelDescription = "Tolvane Notifications";
+    static constexpr const char* SmallIcon = "icon_0";
+    static constexpr const char* LargeIcon = "icon_1";
+    static constexpr const char* FlightScene = "Level_01";
+
+    // Designer fields.
+    float startLoadingValue = 0;
+    float endLoadingValue = 100;
+    float maxLoadingValue = 100;
+    float loadingDuration = 1;
+
+    struct Phase {
+        int number;
+        const char* name;
+        Platform::Task<> (GameInitializer::*run)();
+    };
+    // The start-up phases in the order they run.
+    static std::span<const Phase> Phases();
+
+    void Start() override;
+
+    // Records the privacy acceptance and starts the loading bar; given to the privacy window as its
+    // continue action.
+    void LoadGame();
+    // The loading bar has filled: go to the first scene.
+    void OnLoadingCompleted();
+
+    // The loading bar's current value and maximum (the bar widget shows these).
+    float loadingValue() const { return _loadingValue; }
+    float loadingMaximum() const { return _loadingMaximum; }
+
+protected:
+    // Creates a persistent scene object named after T and adds a T to it.
+    template <class T>
+    requires std::derived_from<T, Platform::Component> && ManagersSystem::Manager<T>
+    static T& CreatePersistentManager() {
+        auto* object = Platform::GameObject::Create(Platform::SimpleTypeName(typeid(T)));
+        Platform::DontDestroyOnLoad(*object);
+        return *object->AddComponent<T>();
+    }
+
+private:
+    Platform::Routine RunSequence();
+    Platform::Task<> ApplyDeviceSettings();
+    Platform::Task<> PassPrivacyGate();
+
+    float _loadingValue = 0;
+    float _loadingMaximum = 100;
+    bool _loading = false;
+};
+
+} // namespace Core

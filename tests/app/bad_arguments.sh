@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Bad command lines end with exit code 2 and one clear line; --help with 0.
+set -euo pipefail
+tolvane="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+expect() {
+    local want="$1"; shift
+    set +e
+    "$tolvane" "$@" >"$dir/out" 2>&1
+    local got=$?
+    set -e
+    if [ "$got" -ne "$want" ]; then
+        echo "FAIL: tolvane $* exited $got, expected $want"; cat "$dir/out"; exit 1
+    fi
+}
+touch "$dir/file"
+expect 2 --seconds abc
+expect 2 --seconds -1
+expect 2 --log-level loud
+expect 2 --no-such-flag
+expect 2 sim-nothing
+expect 2 --headless --seconds 0 --data-dir "$dir/file/data"
+grep -q "data folder" "$dir/out" || { echo "FAIL: no data folder message"; cat "$dir/out"; exit 1; }
+[ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: more than one line"; cat "$dir/out"; exit 1; }
+expect 0 --help
+expect 0 --headless --seconds 0 --data-dir "$dir/ok" --log-level error
+echo "bad arguments: ok"
