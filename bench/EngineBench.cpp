@@ -29,9 +29,9 @@ void BM_UpdateDispatch(benchmark::State& state) {
     for (auto _ : state) {
         engine.Step(1.0 / 60);
     }
-    state.counters["ns_per_component"] = benchmark::Counter(
-        double(state.iterations()) * objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_component"] = state.counters["ns_per_component"] * 1e9;
+    // Seconds per component per frame; print-figures shows it in nanoseconds.
+    state.counters["per_component"] = benchmark::Counter(
+        double(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
