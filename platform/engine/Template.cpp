@@ -6,35 +6,40 @@
 
 namespace Platform {
 
-GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays) {
-    auto& engine = Engine::Current();
+namespace {
+
+// Builds a copy; `place` positions it before anything wakes. The copy wakes as a whole when the build
+// scope closes, after every component is in place.
+template <class Place>
+GameObject* Build(const Template& original, Place&& place) {
     GameObject* root = nullptr;
     {
-        // The copy wakes as a whole when the scope closes, after every component is in place.
-        Engine::BuildScope scope(engine);
+        Engine::BuildScope scope(Engine::Current());
         root = GameObject::Create(original.name());
         original.BuildInto(*root);
-        if (parent != nullptr) {
-            root->transform().SetParent(parent, worldPositionStays);
-        }
+        place(root->transform());
     }
     return root;
 }
 
+} // namespace
+
+GameObject* Instantiate(const Template& original, Transform* parent, bool worldPositionStays) {
+    return Build(original, [&](Transform& copy) {
+        if (parent != nullptr) {
+            copy.SetParent(parent, worldPositionStays);
+        }
+    });
+}
+
 GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    auto& engine = Engine::Current();
-    GameObject* root = nullptr;
-    {
-        Engine::BuildScope scope(engine);
-        root = GameObject::Create(original.name());
-        original.BuildInto(*root);
+    return Build(original, [&](Transform& copy) {
         if (parent != nullptr) {
-            root->transform().SetParent(parent, false);
+            copy.SetParent(parent, false);
         }
-        root->transform().SetPositionAndRotation(position, rotation);
-    }
-    return root;
+        copy.SetPositionAndRotation(position, rotation);
+    });
 }
 
 void DontDestroyOnLoad(GameObject& object) {
