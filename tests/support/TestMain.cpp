@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // Tests read the log through LogCapture; the console stays quiet unless something is wrong.
-    Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+    // Tests read the log through LogCapture; the console stays quiet.
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Off);
     return RUN_ALL_TESTS();
 }
