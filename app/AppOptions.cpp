@@ -14,6 +14,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         command.add_flag("--headless", options.headless, "Run without a window, faster than real time");
         command.add_option("--seconds", options.seconds, "Game seconds to run, then quit");
         command.add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
+        command.add_option("--script", options.script, "JSON list of timed pointer steps (headless)");
         command.add_option("--log-level", level, "info, warning, error or off")
             ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     };

@@ -12,6 +12,7 @@ struct AppOptions {
     bool headless = false;
     double seconds = -1; // game seconds to run; negative: until quit
     std::string dataDir;
+    std::string script; // scripted pointer input for headless runs
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
+#include "platform/input/InputScript.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Preferences.h"
 
@@ -29,8 +30,11 @@ public:
     }
 };
 
-int Play(const App::AppOptions& options) {
+int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
     Platform::Engine engine;
+    if (!script.empty()) {
+        engine.AddSystem<Platform::InputScript>(std::move(script));
+    }
     engine.AddSystem<SignalWatcher>();
     Platform::Preferences::SaveOnQuit(engine);
     Content::RegisterScenes(engine.scenes());
@@ -66,10 +70,20 @@ int main(int argc, char** argv) {
         return App::BadArguments;
     }
 
+    std::vector<Platform::InputScript::Step> script;
+    if (!options.script.empty()) {
+        try {
+            script = Platform::InputScript::Load(options.script);
+        } catch (const Platform::InputScriptError& error) {
+            std::fprintf(stderr, "tolvane: %s\n", error.what());
+            return App::BadArguments;
+        }
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
-        return Play(options);
+        return Play(options, std::move(script));
     } catch (...) {
         Platform::Log::Error("Tolvane stopped: {}", Platform::DescribeException(std::current_exception()));
         return App::RuntimeFailure;

@@ -1,0 +1,216 @@
+#include "platform/input/InputScript.h"
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/EventSystem.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Platform {
+namespace {
+
+using Json = nlohmann::json;
+
+Vector2 ReadPoint(const Json& value, size_t index, const char* key) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        throw InputScriptError("input script step " + std::to_string(index) + ": \"" + key +
+                               "\" must be [x, y] in screen pixels");
+    }
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+bool PathMatches(const GameObject& object, const std::vector<std::string>& parts) {
+    const GameObject* node = &object;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (node == nullptr || node->name() != *it) {
+            return false;
+        }
+        node = node->parent();
+    }
+    return true;
+}
+
+GameObject* Search(GameObject& object, const std::vector<std::string>& parts) {
+    if (PathMatches(object, parts)) {
+        return &object;
+    }
+    for (const auto& child : object.children()) {
+        if (GameObject* found = Search(*child, parts)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+InputScript::InputScript(std::vector<Step> steps) : _steps(std::move(steps)) {
+    std::stable_sort(_steps.begin(), _steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+}
+
+std::vector<InputScript::Step> InputScript::Parse(const std::string& text) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        throw InputScriptError(std::string("input script is not valid JSON: ") + error.what());
+    }
+    if (!document.is_array()) {
+        throw InputScriptError("input script must be a JSON list of steps");
+    }
+    std::vector<Step> steps;
+    for (size_t i = 0; i < document.size(); ++i) {
+        const Json& entry = document[i];
+        auto fail = [&](const std::string& why) {
+            throw InputScriptError("input script step " + std::to_string(i) + ": " + why);
+        };
+        if (!entry.is_object()) {
+            fail("must be an object");
+        }
+        Step step;
+        if (auto at = entry.find("at"); at != entry.end()) {
+            if (!at->is_number() || at->get<double>() < 0) {
+                fail("\"at\" must be a number of seconds, zero or more");
+            }
+            step.at = at->get<double>();
+        }
+        int kinds = 0;
+        if (entry.contains("tap")) {
+            ++kinds;
+            if (!entry["tap"].is_string() || entry["tap"].get<std::string>().empty()) {
+                fail("\"tap\" must name an element");
+            }
+            step.kind = Step::Kind::Tap;
+            step.path = entry["tap"].get<std::string>();
+        }
+        for (auto [key, kind] : {std::pair{"down", Step::Kind::Down}, std::pair{"move", Step::Kind::Move},
+                                 std::pair{"up", Step::Kind::Up}}) {
+            if (entry.contains(key)) {
+                ++kinds;
+                step.kind = kind;
+                step.position = ReadPoint(entry[key], i, key);
+            }
+        }
+        if (entry.contains("focus")) {
+            ++kinds;
+            if (!entry["focus"].is_boolean()) {
+                fail("\"focus\" must be true or false");
+            }
+            step.kind = Step::Kind::Focus;
+            step.focus = entry["focus"].get<bool>();
+        }
+        if (kinds != 1) {
+            fail("needs exactly one of \"tap\", \"down\", \"move\", \"up\" or \"focus\"");
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+std::vector<InputScript::Step> InputScript::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw InputScriptError("cannot read the input script " + file.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str());
+}
+
+GameObject* InputScript::FindByPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream stream(path);
+    for (std::string part; std::getline(stream, part, '/');) {
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+    }
+    if (parts.empty()) {
+        return nullptr;
+    }
+    auto& scenes = Engine::Current().scenes();
+    for (SceneContent* scene : {&scenes.active(), &scenes.persistent()}) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (GameObject* found = Search(*root, parts)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void InputScript::OnInput() {
+    auto& events = EventSystem::Get();
+    if (_pendingRelease) {
+        events.Enqueue({PointerAction::Up, *_pendingRelease});
+        _pendingRelease.reset();
+    }
+    while (_next < _steps.size() && _steps[_next].at <= Time::time() + 1e-9) {
+        Run(_steps[_next++]);
+    }
+}
+
+void InputScript::Run(const Step& step) {
+    auto& events = EventSystem::Get();
+    switch (step.kind) {
+    case Step::Kind::Tap:
+        Tap(step.path);
+        break;
+    case Step::Kind::Down:
+        events.Enqueue({PointerAction::Down, step.position});
+        break;
+    case Step::Kind::Move:
+        events.Enqueue({PointerAction::Move, step.position});
+        break;
+    case Step::Kind::Up:
+        events.Enqueue({PointerAction::Up, step.position});
+        break;
+    case Step::Kind::Focus:
+        Engine::Current().SetApplicationFocus(step.focus);
+        break;
+    }
+}
+
+void InputScript::Tap(const std::string& path) {
+    GameObject* target = FindByPath(path);
+    if (target == nullptr) {
+        Log::Warning("Scripted tap on \"{}\" skipped: no such element", path);
+        return;
+    }
+    if (!target->activeInHierarchy()) {
+        Log::Warning("Scripted tap on \"{}\" skipped: the element is inactive", path);
+        return;
+    }
+    for (const auto& component : target->components()) {
+        if (auto* interactable = dynamic_cast<const IInteractable*>(component.get());
+            interactable != nullptr && !interactable->IsInteractable()) {
+            Log::Warning("Scripted tap on \"{}\" skipped: the element is not interactable", path);
+            return;
+        }
+    }
+    auto& events = EventSystem::Get();
+    auto point = events.ScreenPointOf(*target);
+    if (!point) {
+        Log::Warning("Scripted tap on \"{}\" skipped: the element is not on screen", path);
+        return;
+    }
+    GameObject* top = events.Topmost(*point);
+    if (top == nullptr || (top != target && !top->transform().IsChildOf(target->transform()))) {
+        Log::Warning(
+            "Scripted tap on \"{}\" skipped: the element is not interactable (\"{}\" takes the pointer "
+            "there)",
+            path, top ? top->name() : std::string("nothing"));
+        return;
+    }
+    Log::Info("Scripted tap on \"{}\"", path);
+    events.Enqueue({PointerAction::Down, *point});
+    _pendingRelease = *point; // released on the next frame, as a finger would
+}
+
+} // namespace Platform

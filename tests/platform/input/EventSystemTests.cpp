@@ -1,0 +1,208 @@
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/PointerHandlers.h"
+#include "support/EngineFixture.h"
+
+#include <map>
+
+using namespace Platform;
+
+namespace {
+
+// Screen rectangles standing in for widgets; later-added rectangles are on top.
+class RectRaycaster final : public IRaycaster {
+public:
+    struct Area {
+        Ref<GameObject> object;
+        Vector2 min, max;
+    };
+    std::vector<Area> areas;
+
+    void Raycast(const Vector2& p, std::vector<PointerHit>& hits) override {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            GameObject* object = areas[i].object.Get();
+            if (object && object->activeInHierarchy() && p.x >= areas[i].min.x && p.y >= areas[i].min.y &&
+                p.x <= areas[i].max.x && p.y <= areas[i].max.y) {
+                hits.push_back({object, 1, int(i), 0});
+            }
+        }
+    }
+    std::optional<Vector2> ScreenPointOf(const GameObject& object) override {
+        for (const auto& area : areas) {
+            if (area.object.Get() == &object) {
+                return (area.min + area.max) * 0.5f;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+class Probe : public Component,
+              public IPointerDownHandler,
+              public IPointerUpHandler,
+              public IPointerClickHandler,
+              public IInitializePotentialDragHandler,
+              public IBeginDragHandler,
+              public IDragHandler,
+              public IEndDragHandler {
+public:
+    std::vector<std::string> seen;
+    bool thresholdOff = false;
+    void OnPointerDown(PointerEventData&) override { seen.push_back("down"); }
+    void OnPointerUp(PointerEventData&) override { seen.push_back("up"); }
+    void OnPointerClick(PointerEventData&) override { seen.push_back("click"); }
+    void OnInitializePotentialDrag(PointerEventData& data) override {
+        if (thresholdOff) {
+            data.useDragThreshold = false;
+        }
+    }
+    void OnBeginDrag(PointerEventData&) override { seen.push_back("begin"); }
+    void OnDrag(PointerEventData& data) override {
+        seen.push_back("drag " + std::to_string(int(data.position.x - data.pressPosition.x)));
+    }
+    void OnEndDrag(PointerEventData&) override { seen.push_back("end"); }
+};
+
+class Clickable : public Component, public IPointerClickHandler, public IInteractable {
+public:
+    int clicks = 0;
+    bool interactable = true;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+    bool IsInteractable() const override { return interactable; }
+};
+
+class Blocker : public Component {};
+
+using Seen = std::vector<std::string>;
+
+class EventSystemTest : public Testing::EngineTest {
+protected:
+    RectRaycaster raycaster;
+    EventSystem& events = EventSystem::Get();
+
+    void SetUp() override { events.AddRaycaster(raycaster); }
+    template <class T>
+    T* Widget(const std::string& name, Vector2 min, Vector2 max, Transform* parent = nullptr) {
+        auto* object = parent ? GameObject::Create(name, *parent) : GameObject::Create(name);
+        raycaster.areas.push_back({object, min, max});
+        return object->AddComponent<T>();
+    }
+    void Pointer(PointerAction action, Vector2 at) {
+        events.Enqueue({action, at});
+        Frame();
+    }
+};
+
+TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameReceiver) {
+    auto* a = Widget<Probe>("A", {0, 0}, {100, 100});
+    auto* b = Widget<Probe>("B", {200, 0}, {300, 100});
+    Pointer(PointerAction::Down, {50, 50});
+    EXPECT_TRUE(events.pointerDownThisFrame());
+    EXPECT_TRUE(events.pointerPressed());
+    Pointer(PointerAction::Up, {55, 50});
+    EXPECT_EQ(a->seen, (Seen{"down", "up", "click"}));
+
+    // Released over another receiver: the release still goes to the pressed one, and nobody clicks.
+    a->seen.clear();
+    Pointer(PointerAction::Down, {50, 50});
+    Pointer(PointerAction::Up, {250, 50});
+    EXPECT_EQ(a->seen, (Seen{"down", "up"}));
+    EXPECT_TRUE(b->seen.empty());
+    EXPECT_TRUE(events.pointerUpThisFrame());
+    Frame();
+    EXPECT_FALSE(events.pointerUpThisFrame());
+}
+
+TEST_F(EventSystemTest, DragBeginsPastTheThresholdUnlessTheHandlerSwitchesItOff) {
+    struct Case {
+        bool thresholdOff;
+        std::vector<float> moves;
+        Seen expected;
+    };
+    const Case cases[] = {
+        {false, {5, 9, 15, 20}, {"down", "begin", "drag 15", "drag 20", "up", "end"}},
+        {true, {1, 3}, {"down", "begin", "drag 1", "drag 3", "up", "end"}},
+        {false, {4}, {"down", "up", "click"}}, // never dragged: still a click
+    };
+    for (const Case& c : cases) {
+        auto* probe = Widget<Probe>("Surface", {0, 0}, {1080, 1920});
+        probe->thresholdOff = c.thresholdOff;
+        Pointer(PointerAction::Down, {100, 100});
+        for (float dx : c.moves) {
+            Pointer(PointerAction::Move, {100 + dx, 100});
+        }
+        Pointer(PointerAction::Up, {100 + c.moves.back(), 100});
+        EXPECT_EQ(probe->seen, c.expected) << "threshold off: " << c.thresholdOff;
+        raycaster.areas.clear();
+        Object::Destroy(&probe->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(EventSystemTest, TopmostReceiverTakesThePointerAndHandlersAreFoundUpTheTree) {
+    auto* back = Widget<Clickable>("Back", {0, 0}, {500, 500});
+    auto* button = Widget<Clickable>("Button", {100, 100}, {200, 200});
+    // A label over the button without handlers of its own: the click reaches the button through it.
+    auto* label = GameObject::Create("Label", button->transform());
+    raycaster.areas.push_back({label, {120, 120}, {180, 180}});
+    Pointer(PointerAction::Down, {150, 150});
+    Pointer(PointerAction::Up, {150, 150});
+    EXPECT_EQ(button->clicks, 1);
+    EXPECT_EQ(back->clicks, 0);
+    Pointer(PointerAction::Down, {400, 400});
+    Pointer(PointerAction::Up, {400, 400});
+    EXPECT_EQ(back->clicks, 1);
+}
+
+TEST_F(EventSystemTest, ScriptTapsByPathAndReportsWhatItSkips) {
+    auto* window = GameObject::Create("PrivacyPolicyWindow");
+    auto* accept = Widget<Clickable>("acceptButton", {100, 100}, {300, 200}, &window->transform());
+    auto* locked = Widget<Clickable>("lockedButton", {400, 100}, {600, 200}, &window->transform());
+    locked->interactable = false;
+    auto* hidden = Widget<Clickable>("hiddenButton", {700, 100}, {800, 200}, &window->transform());
+    hidden->gameObject().SetActive(false);
+    auto* covered = Widget<Clickable>("coveredButton", {100, 500}, {300, 600}, &window->transform());
+    Widget<Blocker>("Overlay", {0, 400}, {1080, 700});
+
+    engine->AddSystem<InputScript>(InputScript::Parse(R"([
+        {"at": 0.1, "tap": "PrivacyPolicyWindow/acceptButton"},
+        {"at": 0.2, "tap": "lockedButton"},
+        {"at": 0.2, "tap": "hiddenButton"},
+        {"at": 0.2, "tap": "Nowhere/button"},
+        {"at": 0.2, "tap": "coveredButton"},
+        {"at": 0.3, "focus": false}
+    ])"));
+    engine->RunFor(0.5);
+    EXPECT_EQ(accept->clicks, 1);
+    EXPECT_EQ(locked->clicks + hidden->clicks + covered->clicks, 0);
+    EXPECT_TRUE(log.Contains("\"lockedButton\" skipped: the element is not interactable"));
+    EXPECT_TRUE(log.Contains("\"hiddenButton\" skipped: the element is inactive"));
+    EXPECT_TRUE(log.Contains("\"Nowhere/button\" skipped: no such element"));
+    EXPECT_TRUE(log.Contains("\"coveredButton\" skipped: the element is not interactable (\"Overlay\""));
+    EXPECT_FALSE(engine->hasFocus());
+}
+
+TEST(InputScript, ParseErrorsNameTheStep) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{}", "list of steps"},
+        {"[{\"at\": 1}]", "step 0: needs exactly one"},
+        {"[{\"tap\": \"a\"}, {\"at\": -1, \"tap\": \"b\"}]", "step 1: \"at\""},
+        {"[{\"down\": [1]}]", "step 0: \"down\" must be [x, y]"},
+        {"[{\"tap\": \"a\", \"up\": [1, 2]}]", "exactly one"},
+        {"[", "not valid JSON"},
+    };
+    for (const auto& [text, fragment] : cases) {
+        try {
+            InputScript::Parse(text);
+            ADD_FAILURE() << text;
+        } catch (const InputScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(fragment), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(InputScript::Parse("[{\"at\": 2, \"up\": [3, 4]}]").front().position, Vector2(3, 4));
+}
+
+} // namespace
