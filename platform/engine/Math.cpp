@@ -95,4 +95,27 @@ bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
 }
 
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime, float maxSpeed) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = current - target;
+    float maxChange = maxSpeed * smoothTime;
+    if (std::isfinite(maxChange) && glm::length(change) > maxChange) {
+        change = glm::normalize(change) * maxChange;
+    }
+    Vector3 goal = current - change;
+    Vector3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * e;
+    Vector3 result = goal + (change + temp) * e;
+    // Never past the target, seen from where it started.
+    if (glm::dot(target - current, result - target) > 0) {
+        result = target;
+        velocity = Vector3(0);
+    }
+    return result;
+}
+
 } // namespace Platform::Math

@@ -3,6 +3,7 @@
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace Platform {
 
@@ -65,6 +66,10 @@ float LerpUnclamped(float a, float b, float t);
 // Wraps an angle in degrees to (-180, 180].
 float DeltaAngle(float from, float to);
 float Clamp01(float value);
+// Critically damped approach of `current` to `target` with smoothing time `smoothTime`; `velocity`
+// carries the motion between calls. Never overshoots the target.
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                   float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 bool Approximately(float a, float b);
 
 } // namespace Math

@@ -5,40 +5,13 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/PointerHandlers.h"
 #include "support/EngineFixture.h"
+#include "support/RectRaycaster.h"
 
 #include <map>
 
 using namespace Platform;
 
 namespace {
-
-// Screen rectangles standing in for widgets; later-added rectangles are on top.
-class RectRaycaster final : public IRaycaster {
-public:
-    struct Area {
-        Ref<GameObject> object;
-        Vector2 min, max;
-    };
-    std::vector<Area> areas;
-
-    void Raycast(const Vector2& p, std::vector<PointerHit>& hits) override {
-        for (size_t i = 0; i < areas.size(); ++i) {
-            GameObject* object = areas[i].object.Get();
-            if (object && object->activeInHierarchy() && p.x >= areas[i].min.x && p.y >= areas[i].min.y &&
-                p.x <= areas[i].max.x && p.y <= areas[i].max.y) {
-                hits.push_back({object, 1, int(i), 0});
-            }
-        }
-    }
-    std::optional<Vector2> ScreenPointOf(const GameObject& object) override {
-        for (const auto& area : areas) {
-            if (area.object.Get() == &object) {
-                return (area.min + area.max) * 0.5f;
-            }
-        }
-        return std::nullopt;
-    }
-};
 
 class Probe : public Component,
               public IPointerDownHandler,
@@ -80,7 +53,7 @@ using Seen = std::vector<std::string>;
 
 class EventSystemTest : public Testing::EngineTest {
 protected:
-    RectRaycaster raycaster;
+    Testing::RectRaycaster raycaster;
     EventSystem& events = EventSystem::Get();
 
     void SetUp() override { events.AddRaycaster(raycaster); }

@@ -1,0 +1,50 @@
+#include "gameplay/flight/MovementController.h"
+
+#include "gameplay/flight/SwipeController.h"
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+
+namespace Gameplay::Fly {
+using namespace Platform;
+
+void MovementController::Play() {
+    _stopped = false;
+    _moving = true;
+    _sideMoving = true;
+    // The climb to flight height joins with the tween library.
+}
+
+void MovementController::Stop() {
+    _stopped = true;
+}
+
+void MovementController::Finish() {
+    _sideMoving = false;
+}
+
+void MovementController::FixedUpdate() {
+    if (_stopped) {
+        return;
+    }
+    float dt = Time::deltaTime();
+    if (_moving) {
+        transform().Translate({ForwardSpeed * dt, 0, 0}, Space::Self);
+    }
+    Transform* mount = parent.Get();
+    if (mount == nullptr) {
+        return;
+    }
+    Vector3 p = mount->position();
+    if (_sideMoving) {
+        int dir = swipeController ? swipeController->Dir : 0;
+        float targetZ = dir < 0 ? minSidePosition : dir > 0 ? maxSidePosition : p.z;
+        mount->SetPosition(
+            Math::SmoothDamp(p, {p.x, p.y, targetZ}, _velocity, _speedController->MoveDuration, dt));
+    } else {
+        float t = std::clamp(sidePositionResetDuration * dt, 0.0f, 1.0f);
+        mount->SetPosition({p.x, p.y, p.z + (0 - p.z) * t});
+    }
+}
+
+} // namespace Gameplay::Fly
