@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Triangles with per-vertex normals, texture coordinates and colours, in the object's own space.
+// Shared by every renderer that draws it.
+class Mesh : public Object {
+public:
+    explicit Mesh(std::string name = "Mesh") : _name(std::move(name)) {}
+
+    const std::string& name() const { return _name; }
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<uint32_t> triangles; // three indices per triangle, clockwise seen from the front
+
+    // Smallest box around the vertices.
+    Vector3 boundsMin() const;
+    Vector3 boundsMax() const;
+    size_t triangleCount() const { return triangles.size() / 3; }
+
+    // Normals from the triangles, each vertex the average of its faces.
+    void RecalculateNormals();
+    // Appends another mesh, moved by `placement`, optionally tinted.
+    void Append(const Mesh& other, const Matrix4& placement, const Color* tint = nullptr);
+    // Every vertex coloured.
+    void SetColor(const Color& color);
+
+private:
+    std::string _name;
+};
+
+} // namespace Platform

@@ -1,0 +1,118 @@
+#include "platform/engine/GameObject.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "support/EngineFixture.h"
+
+#include <functional>
+
+using namespace Platform;
+
+namespace {
+
+TEST(MeshFactory, EveryShapeIsWellFormed) {
+    const std::pair<const char*, std::function<std::shared_ptr<Mesh>()>> shapes[] = {
+        {"box",
+         [] {
+             return MeshFactory::Box({2, 1, 3});
+         }},
+        {"sphere", [] { return MeshFactory::Sphere(); }},
+        {"cylinder", [] { return MeshFactory::Cylinder(); }},
+        {"torus", [] { return MeshFactory::Torus(); }},
+        {"paper plane", [] { return MeshFactory::PaperPlane(); }},
+        {"balloon", [] { return MeshFactory::Balloon(); }},
+        {"drone", [] { return MeshFactory::Drone(); }},
+        {"car", [] { return MeshFactory::Car(); }},
+    };
+    for (const auto& [name, make] : shapes) {
+        auto mesh = make();
+        ASSERT_GT(mesh->triangleCount(), 0u) << name;
+        ASSERT_EQ(mesh->triangles.size() % 3, 0u) << name;
+        ASSERT_EQ(mesh->normals.size(), mesh->vertices.size()) << name;
+        ASSERT_EQ(mesh->uv.size(), mesh->vertices.size()) << name;
+        ASSERT_EQ(mesh->colors.size(), mesh->vertices.size()) << name;
+        for (uint32_t index : mesh->triangles) {
+            ASSERT_LT(index, mesh->vertices.size()) << name;
+        }
+        for (const Vector3& n : mesh->normals) {
+            ASSERT_NEAR(glm::length(n), 1, 1e-3f) << name;
+        }
+    }
+}
+
+TEST(MeshFactory, BoxFacesPointOutwardsAndBoundsFit) {
+    auto box = MeshFactory::Box({2, 4, 6});
+    EXPECT_EQ(box->boundsMin(), Vector3(-1, -2, -3));
+    EXPECT_EQ(box->boundsMax(), Vector3(1, 2, 3));
+    auto stored = box->normals;
+    box->RecalculateNormals(); // winding agrees with the stored normals
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_GT(glm::dot(stored[i], box->normals[i]), 0.5f) << i;
+    }
+    auto plane = MeshFactory::PaperPlane();
+    EXPECT_GT(plane->boundsMax().z, 0.4f); // nose forward
+}
+
+class ParticleTest : public Testing::EngineTest {};
+
+TEST_F(ParticleTest, BurstEndsByItselfAndLoopsKeepGoing) {
+    auto* effect = GameObject::Create("Explosion")->AddComponent<ParticleSystem>();
+    effect->bursts = {{0, 20}};
+    effect->duration = 0.2f;
+    effect->startLifetime = 0.5f;
+    effect->Play();
+    Frame(0.1);
+    EXPECT_EQ(effect->particleCount(), 20u);
+    EXPECT_TRUE(effect->IsAlive());
+    engine->RunFor(0.5);
+    EXPECT_EQ(effect->particleCount(), 0u);
+    EXPECT_FALSE(effect->IsAlive());
+
+    effect->looping = true;
+    effect->duration = 0.25f;
+    effect->Play();
+    engine->RunFor(2);
+    EXPECT_GT(effect->particleCount(), 0u);
+    effect->Stop(true);
+    EXPECT_EQ(effect->particleCount(), 0u);
+    EXPECT_FALSE(effect->IsAlive());
+}
+
+TEST_F(ParticleTest, StreamRateAndGravity) {
+    auto* smoke = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    smoke->bursts.clear();
+    smoke->rateOverTime = 40;
+    smoke->duration = 1;
+    smoke->startLifetime = 5;
+    smoke->startSpeed = 0;
+    smoke->shapeRadius = 0;
+    smoke->gravityModifier = 1;
+    smoke->Play();
+    engine->RunFor(1);
+    EXPECT_NEAR(double(smoke->particleCount()), 40, 1);
+    for (const auto& particle : smoke->particles()) {
+        EXPECT_LT(particle.velocity.y, 0); // falling
+    }
+}
+
+TEST_F(ParticleTest, RenderersCopyTheirMaterialOnlyWhenAsked) {
+    auto shared = std::make_shared<Material>();
+    shared->SetColor({1, 0, 0, 1});
+    auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
+    a->sharedMaterial = b->sharedMaterial = shared;
+    a->material().SetColor({0, 1, 0, 1});
+    EXPECT_EQ(b->sharedMaterial->color(), Color(1, 0, 0, 1));
+    EXPECT_EQ(a->material().color(), Color(0, 1, 0, 1));
+    EXPECT_TRUE(a->hasOwnMaterial());
+    EXPECT_FALSE(b->hasOwnMaterial());
+
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->positions = {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}};
+    EXPECT_FLOAT_EQ(line->Length(), 7);
+    line->loop = true;
+    EXPECT_FLOAT_EQ(line->Length(), 12);
+}
+
+} // namespace
