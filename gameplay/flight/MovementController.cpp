@@ -2,6 +2,7 @@
 
 #include "gameplay/flight/SwipeController.h"
 #include "platform/engine/Time.h"
+#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ void MovementController::Play() {
     _stopped = false;
     _moving = true;
     _sideMoving = true;
-    // The climb to flight height joins with the tween library.
+    Tweens::LocalMoveY(transform(), FlightHeight, 1);
 }
 
 void MovementController::Stop() {

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -102,6 +103,9 @@ void ParticleSystem::Simulate(float deltaTime) {
     std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
     if (!_emitting && _playing && _particles.empty()) {
         _playing = false;
+        if (destroyWhenFinished) {
+            Object::Destroy(&gameObject());
+        }
     }
 }
 

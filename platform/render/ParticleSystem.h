@@ -43,6 +43,8 @@ public:
     float shapeRadius = 0.1f; // particles start within this sphere, flying outwards
     int maxParticles = 500;
     bool simulateInWorldSpace = true;
+    // A copy made for one burst removes itself once it is over.
+    bool destroyWhenFinished = false;
     std::shared_ptr<Material> sharedMaterial = std::make_shared<Material>();
 
     void Play();

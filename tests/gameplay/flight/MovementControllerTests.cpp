@@ -59,6 +59,7 @@ TEST_F(MovementTest, FliesForwardAndSteersWithSmoothing) {
     swipe->Dir = -1;
     Steps(50);
     EXPECT_NEAR(movement->transform().position().x, 50, 1e-2f); // 50 units a second along local x
+    EXPECT_NEAR(movement->transform().localPosition().y, MovementController::FlightHeight, 1e-3f); // climbed
     float z = mount->position().z;
     // Critically damped at 0.75 s: three quarters of the way after one second, never past the limit.
     EXPECT_NEAR(z, -8 * (1 - (1 + 2 / 0.75f) * std::exp(-2 / 0.75f)), 0.05f);
