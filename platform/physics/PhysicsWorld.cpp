@@ -630,6 +630,9 @@ Vector3 PhysicsWorld::Velocity(const Rigidbody& body, bool angular) const {
 
 void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3& velocity, bool angular) {
     (angular ? body._pendingAngularVelocity : body._pendingVelocity) = velocity;
+    if (!_impl->dirty.empty()) {
+        _impl->Sync();
+    }
     if (Proxy* proxy = _impl->BodyProxy(body)) {
         if (angular) {
             proxy->rigid()->setAngularVelocity(ToBt(velocity));
@@ -641,11 +644,11 @@ void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3& velocity, bool an
 }
 
 void PhysicsWorld::AddForce(Rigidbody& body, const Vector3& force, int mode, bool torque) {
-    Proxy* proxy = _impl->BodyProxy(body);
-    if (proxy == nullptr) {
-        _impl->Sync(); // the body may have been enabled this frame
-        proxy = _impl->BodyProxy(body);
+    // A body switched to dynamic (or enabled) just now must exist as such before it can be pushed.
+    if (!_impl->dirty.empty()) {
+        _impl->Sync();
     }
+    Proxy* proxy = _impl->BodyProxy(body);
     btRigidBody* rigid = proxy ? proxy->rigid() : nullptr;
     if (rigid == nullptr || rigid->isStaticOrKinematicObject()) {
         return;
