@@ -1,5 +1,7 @@
 #include "gameplay/flight/PlaneController.h"
 
+#include "gameplay/flight/Effects.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -62,12 +64,7 @@ void PlaneController::PlayDieFx() {
     if (_dieFx == nullptr) {
         return;
     }
-    GameObject* copy = Instantiate(*_dieFx, transform().position(), Math::Identity());
-    if (auto* burst = copy->GetComponentInChildren<ParticleSystem>(true)) {
-        burst->destroyWhenFinished = true;
-        burst->Stop(true);
-        burst->Play();
-    }
+    PlayBurstCopy(*_dieFx, transform().position());
 }
 
 void PlaneController::OnCollisionEnter(const Collision& collision) {

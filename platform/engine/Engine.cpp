@@ -189,7 +189,8 @@ void Engine::Frame(double seconds, double unscaledSeconds) {
     // Waits started anywhere in this frame measure from this frame.
     _scheduler.SetClock(_frameCount, _timeTicks);
 
-    for (auto& system : _systems) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        auto& system = _systems[i];
         Safely("input", [&] { system->OnInput(); });
     }
     RunStarts();
@@ -213,13 +214,15 @@ void Engine::Frame(double seconds, double unscaledSeconds) {
     RunStarts();
     ForEachLive([](Component& component) { Guarded(component, "Update", [&] { component.Update(); }); });
     _scheduler.ResumePhase(_frameCount, _timeTicks);
-    for (auto& system : _systems) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        auto& system = _systems[i];
         Safely("tween update", [&] { system->OnTweenUpdate(Time::_deltaTime, Time::_unscaledDeltaTime); });
     }
     ForEachLive(
         [](Component& component) { Guarded(component, "LateUpdate", [&] { component.LateUpdate(); }); });
     EndOfFrame();
-    for (auto& system : _systems) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        auto& system = _systems[i];
         Safely("render", [&] { system->OnRender(); });
     }
 }
@@ -227,7 +230,8 @@ void Engine::Frame(double seconds, double unscaledSeconds) {
 void Engine::FixedStep() {
     ForEachLive(
         [](Component& component) { Guarded(component, "FixedUpdate", [&] { component.FixedUpdate(); }); });
-    for (auto& system : _systems) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        auto& system = _systems[i];
         Safely("physics step", [&] { system->OnPhysicsStep(float(FixedDeltaTime)); });
     }
 }
@@ -274,7 +278,8 @@ void Engine::EndOfFrame() {
     ProcessDestroys();
     Safely("scene load", [&] { _scenes.ProcessPendingLoad(_frameCount); });
     ProcessDestroys();
-    for (auto& system : _systems) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        auto& system = _systems[i];
         Safely("end of frame", [&] { system->OnEndOfFrame(); });
     }
     CompactUpdateList();
@@ -499,7 +504,8 @@ void Engine::DestroyNow(Component& component) {
 }
 
 void Engine::UnloadScene(SceneContent& scene) {
-    for (auto& system : _systems) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        auto& system = _systems[i];
         Safely("scene unload", [&] { system->OnSceneUnloading(scene); });
     }
     std::vector<Ref<GameObject>> roots;
