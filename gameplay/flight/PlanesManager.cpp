@@ -1,0 +1,237 @@
+#include "gameplay/flight/PlanesManager.h"
+
+#include "core/registry/ManagersHolder.h"
+#include "gameplay/flight/BonusManager.h"
+#include "gameplay/flight/MovementController.h"
+#include "gameplay/flight/PlaneController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+namespace Gameplay::Fly {
+using namespace Platform;
+using Skins::SkinType;
+
+void PlanesManager::Awake() {
+    if (rotationPointer) {
+        rotationPointer->SetLocalEulerAngles(startRotation);
+    }
+    _skinsManager->SelectedSkinUpdatedEvent.Add(this, &PlanesManager::OnSkinUpdated);
+    _skinSubscribed = true;
+    CreateFirstPlane();
+    PlanesUpdated.Invoke();
+    _bonusManager = std::make_shared<BonusManager>();
+    Core::ManagersSystem::ManagersHolder::AddManager(_bonusManager);
+    _bonusManager->PlanesUpdatedEvent.Add(this, &PlanesManager::OnRingBonus);
+    _bonusManager->CountUpdatedEvent.Add(this, &PlanesManager::OnCountUpdated);
+    if (swipeController) {
+        swipeController->SwipeEvent.Add(this, &PlanesManager::OnSwipe);
+        swipeController->SwipeEndedEvent.Add(this, &PlanesManager::OnSwipeEnded);
+    }
+}
+
+// The skins manager outlives the scene; the ring counter may too (the registry keeps replaced ones).
+void PlanesManager::OnDestroy() {
+    if (_skinSubscribed) {
+        _skinsManager->SelectedSkinUpdatedEvent.Remove(this, &PlanesManager::OnSkinUpdated);
+    }
+    if (_bonusManager) {
+        _bonusManager->PlanesUpdatedEvent.Remove(this, &PlanesManager::OnRingBonus);
+        _bonusManager->CountUpdatedEvent.Remove(this, &PlanesManager::OnCountUpdated);
+    }
+    if (swipeController) {
+        swipeController->SwipeEvent.Remove(this, &PlanesManager::OnSwipe);
+        swipeController->SwipeEndedEvent.Remove(this, &PlanesManager::OnSwipeEnded);
+    }
+}
+
+PlaneController* PlanesManager::CreatePlane(int slot) {
+    int selectedPlane = _skinsManager->SelectedSkin(SkinType::Plane);
+    auto skin =
+        std::find_if(skins.begin(), skins.end(), [&](const PlaneSkin& s) { return s.id == selectedPlane; });
+    if (skin == skins.end() || skin->planeTemplate == nullptr) {
+        return nullptr;
+    }
+    PlaneController* plane = Instantiate<PlaneController>(*skin->planeTemplate, planesHolder.Get());
+    if (plane == nullptr) {
+        return nullptr;
+    }
+    int selectedBomb = _skinsManager->SelectedSkin(SkinType::Bomb);
+    auto bomb =
+        std::find_if(bombs.begin(), bombs.end(), [&](const BombSkin& b) { return b.id == selectedBomb; });
+    if (bomb != bombs.end() && bomb->bombTemplate != nullptr) {
+        plane->SetBomb(*Instantiate(*bomb->bombTemplate));
+    }
+    plane->Hide();
+    plane->SetMaterial(skin->material);
+    plane->SetDieFx(skin->particles);
+    if (size_t(slot) < planes.size() && planes[size_t(slot)]) {
+        const Transform& marker = *planes[size_t(slot)];
+        plane->transform().SetPositionAndRotation(marker.position(), marker.rotation());
+    }
+    plane->SetGlobalIndex(slot);
+    plane->DiedEvent.Add(this, &PlanesManager::OnPlaneDied);
+    _planeInstances.emplace_back(plane);
+    return plane;
+}
+
+void PlanesManager::CreateFirstPlane() {
+    _availableSlots.assign(planes.size(), true);
+    if (_availableSlots.empty()) {
+        return;
+    }
+    if (PlaneController* plane = CreatePlane(0)) {
+        _availableSlots[0] = false;
+        plane->Appear();
+    }
+}
+
+void PlanesManager::OnSkinUpdated(SkinType, int32_t) {
+    for (auto& plane : _planeInstances) {
+        if (plane) {
+            Object::Destroy(&plane->gameObject());
+        }
+    }
+    _planeInstances.clear();
+    CreateFirstPlane();
+}
+
+void PlanesManager::StartGame() {
+    for (auto& plane : _planeInstances) {
+        if (plane) {
+            plane->ResetRotation(false);
+        }
+    }
+}
+
+void PlanesManager::AddPlanes(int count) {
+    _audioManager->Play(planeAppearSound, Core::Audio::AudioType::Sound, false);
+    _audioManager->Vibrate(true);
+    for (int i = 0; i < count; ++i) {
+        auto free = std::find(_availableSlots.begin(), _availableSlots.end(), true);
+        if (free == _availableSlots.end()) {
+            return;
+        }
+        int slot = int(free - _availableSlots.begin());
+        *free = false;
+        PlaneController* plane = CreatePlane(slot);
+        if (plane == nullptr) {
+            return;
+        }
+        plane->Appear();
+        plane->ResetRotation(true);
+        PlanesUpdated.Invoke();
+    }
+}
+
+void PlanesManager::Release(PlaneController& plane) {
+    plane.DiedEvent.Remove(this, &PlanesManager::OnPlaneDied);
+    plane.transform().SetParent(diedPlanesHolder.Get(), true);
+}
+
+void PlanesManager::RemovePlanes(int count) {
+    for (int i = 0; i < count; ++i) {
+        auto taken = std::find(_availableSlots.rbegin(), _availableSlots.rend(), false);
+        if (taken != _availableSlots.rend()) {
+            *taken = true;
+        }
+        if (_planeInstances.empty()) {
+            continue;
+        }
+        Ref<PlaneController> last = _planeInstances.back();
+        _planeInstances.pop_back();
+        if (PlaneController* plane = last.Get()) {
+            Release(*plane);
+            plane->Disappear();
+        }
+        PlanesUpdated.Invoke();
+    }
+}
+
+void PlanesManager::OnPlaneDied(int slot, PlaneController* plane) {
+    if (slot >= 0 && size_t(slot) < _availableSlots.size()) {
+        _availableSlots[size_t(slot)] = true;
+    }
+    Release(*plane);
+    std::erase_if(_planeInstances, [&](const Ref<PlaneController>& p) { return p.Get() == plane; });
+    _bonusManager->RemovedPlanes(1);
+    PlanesUpdated.Invoke();
+}
+
+void PlanesManager::OnRingBonus(BonusType type, int bonus) {
+    int n = PlanesCount();
+    switch (type) {
+    case BonusType::Add:
+        AddPlanes(bonus);
+        break;
+    case BonusType::Subtract:
+        RemovePlanes(bonus);
+        break;
+    case BonusType::Multiply:
+        AddPlanes(n * (bonus - 1));
+        break;
+    case BonusType::Divide:
+        if (bonus == 0) {
+            throw ArgumentOutOfRangeException("A dividing ring needs a value other than 0.");
+        }
+        RemovePlanes(n - n / bonus);
+        break;
+    default:
+        throw ArgumentOutOfRangeException("Unknown ring type " + std::to_string(int(type)) + ".");
+    }
+}
+
+void PlanesManager::OnCountUpdated() {
+    if (_bonusManager->PlanesCount() <= 0 && movementController) {
+        movementController->Stop();
+    }
+}
+
+void PlanesManager::FixedUpdate() {
+    if (!rotationPointer) {
+        return;
+    }
+    Quaternion attitude = rotationPointer->localRotation();
+    for (auto& plane : _planeInstances) {
+        if (PlaneController* live = plane.Get()) {
+            live->Rotate(attitude);
+        }
+    }
+}
+
+void PlanesManager::OnSwipe(Direction direction) {
+    if (direction == _direction) {
+        return;
+    }
+    _direction = direction;
+    switch (direction) {
+    case Direction::Right:
+        TurnPointer(rightRotation);
+        break;
+    case Direction::Left:
+        TurnPointer(leftRotation);
+        break;
+    default:
+        TurnPointer(startRotation);
+        break;
+    }
+}
+
+void PlanesManager::OnSwipeEnded() {
+    TurnPointer(startRotation);
+}
+
+void PlanesManager::TurnPointer(const Vector3& euler) {
+    if (_sequence) {
+        _sequence->Kill();
+    }
+    if (!rotationPointer) {
+        return;
+    }
+    _sequence = Sequence::Create();
+    _sequence->Append(Tweens::LocalRotate(*rotationPointer, euler, 1));
+    _sequence->SetLink(this);
+}
+
+} // namespace Gameplay::Fly
