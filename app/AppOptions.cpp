@@ -9,6 +9,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"Tolvane: fly a paper plane squadron, fold new planes."};
     app.require_subcommand(0, 1);
     std::string level = "info";
+    std::string ads;
 
     auto addCommon = [&](CLI::App& command) {
         command.add_flag("--headless", options.headless, "Run without a window, faster than real time");
@@ -17,10 +18,22 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         command.add_option("--script", options.script, "JSON list of timed pointer steps (headless)");
         command.add_option("--log-level", level, "info, warning, error or off")
             ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+        command.add_option("--ads", ads,
+                           "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
     };
     addCommon(app);
     auto* play = app.add_subcommand("play", "Play the game (the default)");
     addCommon(*play);
+    auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
+    save->require_subcommand(1);
+    auto* dump = save->add_subcommand("dump", "Print a save file's object graph as JSON");
+    dump->add_option("FILE", options.save.input, "The save file")->required();
+    auto* check = save->add_subcommand("check", "Exit 0 when FILE reads as a save, else 1 with the reason");
+    check->add_option("FILE", options.save.input, "The save file")->required();
+    auto* rewrite = save->add_subcommand(
+        "rewrite", "Read IN into the game's containers and write them to OUT as the game saves");
+    rewrite->add_option("IN", options.save.input, "The save file to read")->required();
+    rewrite->add_option("OUT", options.save.output, "The file to write")->required();
 
     try {
         app.parse(argc, argv);
@@ -34,6 +47,16 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     }
     if (play->parsed()) {
         options.command = "play";
+    }
+    if (save->parsed()) {
+        options.command = "save";
+        options.save.action = dump->parsed() ? "dump" : check->parsed() ? "check" : "rewrite";
+    }
+    try {
+        options.adNetwork = Platform::Sdk::AdNetworkSettings::Parse(ads);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "--ads: %s\n", error.what());
+        return BadArguments;
     }
     Platform::Log::ParseLevel(level, options.logLevel);
     return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/SaveCommand.h"
 #include "platform/engine/Log.h"
+#include "platform/sdk/AdNetworkSettings.h"
 
 #include <optional>
 #include <string>
@@ -14,6 +16,8 @@ struct AppOptions {
     std::string dataDir;
     std::string script; // scripted pointer input for headless runs
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
+    Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
+    SaveCommand save;                           // `save dump|check|rewrite` (command "save")
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

@@ -1,10 +1,14 @@
 #include "app/AppOptions.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeName.h"
+#include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdk/AdMediationStandIn.h"
+#include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Preferences.h"
 
@@ -32,11 +36,18 @@ public:
 
 int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
     Platform::Engine engine;
+    Platform::Sdk::SdkRegistry::SetAdMediation(
+        std::make_shared<Platform::Sdk::AdMediationStandIn>(options.adNetwork));
     if (!script.empty()) {
+        // The script feeds the event system: made first, so that no system is added while the frame
+        // loop walks the list of systems.
+        Platform::EventSystem::Get();
         engine.AddSystem<Platform::InputScript>(std::move(script));
     }
     engine.AddSystem<SignalWatcher>();
     Platform::Preferences::SaveOnQuit(engine);
+    // Until the window arrives every run is headless, and headless runs stay silent.
+    Platform::AudioSystem::Install(engine, options.headless ? Platform::AudioOutput::Null : Platform::AudioOutput::Sdl);
     Content::RegisterScenes(engine.scenes());
     engine.StartScene(Content::BootScene::Name);
 
@@ -58,6 +69,9 @@ int main(int argc, char** argv) {
         return *exit;
     }
     Platform::Log::SetConsoleLevel(options.logLevel);
+    if (options.command == "save") {
+        return App::RunSaveCommand(options.save);
+    }
 
     try {
         if (!options.dataDir.empty()) {

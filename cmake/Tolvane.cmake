@@ -1,9 +1,11 @@
 # Shared compile settings for every Tolvane target.
 add_library(tolvane_options INTERFACE)
 target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Werror)
-# GCC 12 reports -Wrestrict inside libstdc++'s own string code at -O3 (GCC bug 105329): not ours to fix.
+# GCC 12 reports -Wrestrict and -Wmaybe-uninitialized inside libstdc++'s own string, regex and
+# char_traits code once it inlines them at -O2/-O3 (GCC bugs 105329, 105562): not ours to fix, and
+# they break -Werror builds at random.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(tolvane_options INTERFACE -Wno-restrict)
+    target_compile_options(tolvane_options INTERFACE -Wno-restrict -Wno-maybe-uninitialized)
 endif()
 target_compile_definitions(tolvane_options INTERFACE TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                            $<$<CONFIG:Debug>:TOLVANE_DEVELOPMENT_BUILD=1>)

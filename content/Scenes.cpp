@@ -1,11 +1,13 @@
 #include "content/Scenes.h"
 
 #include "content/BootScene.h"
+#include "content/WindowsContent.h"
 #include "platform/engine/SceneManager.h"
 
 namespace Content {
 
 void RegisterScenes(Platform::SceneManager& scenes) {
+    WindowsContent::RegisterTemplates();
     scenes.Register(BootScene::Name, &BootScene::Build);
 }
 

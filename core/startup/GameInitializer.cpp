@@ -1,10 +1,18 @@
 #include "core/startup/GameInitializer.h"
 
+#include "core/config/ConfigManager.h"
+#include "core/storage/DataSaveSystem.h"
+#include "core/storage/DataSaveWatcher.h"
+#include "core/storage/DataSaver.h"
+#include "core/ui/windows/WindowsManager.h"
+#include "core/wallet/PlayerWallet.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Awaiters.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Preferences.h"
+
+#include <map>
 
 namespace Core {
 using namespace Platform;
@@ -14,6 +22,14 @@ std::span<const GameInitializer::Phase> GameInitializer::Phases() {
     // arrive.
     static constexpr Phase StartupPhases[] = {
         {1, "device settings", &GameInitializer::ApplyDeviceSettings},
+        {2, "save system", &GameInitializer::CreateDataSaveSystem},
+        {3, "value store", &GameInitializer::RestoreDataSaver},
+        {4, "wallet", &GameInitializer::RestoreWallet},
+        {5, "autosave", &GameInitializer::CreateDataSaveWatcher},
+        {6, "notifications", &GameInitializer::CreateNotificationsManager},
+        {8, "configuration", &GameInitializer::CreateConfigManager},
+        {10, "skins manager", &GameInitializer::CreateSkinsManager},
+        {12, "speed controller", &GameInitializer::CreateSpeedController},
         {13, "privacy gate", &GameInitializer::PassPrivacyGate},
     };
     return StartupPhases;
@@ -39,13 +55,113 @@ Task<> GameInitializer::ApplyDeviceSettings() {
     return Task<>::Completed();
 }
 
+// A damaged save file does not stop the start-up: the save system sets it aside and goes on from its
+// backup or from empty storage.
+Task<> GameInitializer::CreateDataSaveSystem() {
+    auto saveSystem = std::make_shared<DataStorage::DataSaveSystem>();
+    saveSystem->Load();
+    ManagersSystem::ManagersHolder::AddManager(saveSystem);
+    return Task<>::Completed();
+}
+
+Task<> GameInitializer::RestoreDataSaver() {
+    auto& saveSystem = ManagersSystem::ManagersHolder::GetManager<DataStorage::DataSaveSystem>();
+    auto dataSaver = saveSystem.GetDataSaveContainer<DataSaver>();
+    if (dataSaver == nullptr) {
+        dataSaver = std::make_shared<DataSaver>();
+    }
+    ManagersSystem::ManagersHolder::AddManager(dataSaver);
+    saveSystem.AddSaveContainer(dataSaver);
+    return Task<>::Completed();
+}
+
+Task<> GameInitializer::RestoreWallet() {
+    auto& saveSystem = ManagersSystem::ManagersHolder::GetManager<DataStorage::DataSaveSystem>();
+    auto wallet = saveSystem.GetDataSaveContainer<PlayerWallet>();
+    if (wallet == nullptr) {
+        wallet = std::make_shared<PlayerWallet>();
+        wallet->SetCurrency(CurrencyType::Money, 0);
+    }
+    ManagersSystem::ManagersHolder::AddManager(wallet);
+    saveSystem.AddSaveContainer(wallet);
+    return Task<>::Completed();
+}
+
+namespace {
+
+std::map<int, GameInitializer::ManagerFactory>& ManagerFactories() {
+    static std::map<int, GameInitializer::ManagerFactory> factories;
+    return factories;
+}
+
+std::shared_ptr<ManagersSystem::IManager> MakeManager(int phase, const char* what) {
+    auto& factories = ManagerFactories();
+    auto factory = factories.find(phase);
+    if (factory == factories.end()) {
+        throw InvalidOperationException("Start-up phase " + std::to_string(phase) +
+                                        " has no factory for the " + what +
+                                        "; the boot scene's builder registers it.");
+    }
+    return factory->second();
+}
+
+} // namespace
+
+void GameInitializer::SetManagerFactory(int phase, ManagerFactory factory) {
+    if (factory) {
+        ManagerFactories()[phase] = std::move(factory);
+    } else {
+        ManagerFactories().erase(phase);
+    }
+}
+
+Task<> GameInitializer::CreateDataSaveWatcher() {
+    ManagersSystem::ManagersHolder::AddManager(CreatePersistentManager<DataStorage::DataSaveWatcher>());
+    return Task<>::Completed();
+}
+
+// The factory builds the notification back end over ChannelId, ChannelName, ChannelDescription, SmallIcon
+// and LargeIcon, in that order; the back end reads its id map from the value store, registered by now.
+Task<> GameInitializer::CreateNotificationsManager() {
+    ManagersSystem::ManagersHolder::AddManager(MakeManager(6, "notifications manager"));
+    return Task<>::Completed();
+}
+
+// The only phase that waits: the manager enters the registry once its set is loaded, so nobody finds it
+// half-ready.
+Task<> GameInitializer::CreateConfigManager() {
+    auto configManager = std::make_shared<Configs::ConfigManager>(DefaultConfigPath);
+    co_await configManager->Initialize();
+    ManagersSystem::ManagersHolder::AddManager(configManager);
+}
+
+// Its constructor reads the skin catalogue and the stored skins, registered by now.
+Task<> GameInitializer::CreateSkinsManager() {
+    ManagersSystem::ManagersHolder::AddManager(MakeManager(10, "skins manager"));
+    return Task<>::Completed();
+}
+
+// The steering's smoothing time, tunable from the debug panel.
+Task<> GameInitializer::CreateSpeedController() {
+    ManagersSystem::ManagersHolder::AddManager(MakeManager(12, "speed controller"));
+    return Task<>::Completed();
+}
+
 Task<> GameInitializer::PassPrivacyGate() {
     if (Preferences::GetInt(PrivacyPolicyKey, 0) != 0) {
         LoadGame();
+    } else if (ManagersSystem::ManagersHolder::Contains<UI::Windows::WindowsManager>()) {
+        Ref<GameInitializer> self(this);
+        ManagersSystem::ManagersHolder::GetManager<UI::Windows::WindowsManager>().Open(
+            PrivacyWindow, {std::function<void()>([self] {
+                if (self) {
+                    self->LoadGame();
+                }
+            })});
     } else {
-        Log::Warning(
-            "Start-up waits for the privacy policy to be accepted, and there is no window manager yet to "
-            "open \"PrivacyPolicyWindow\"; the game stays in the boot scene.");
+        Log::Warning("Start-up waits for the privacy policy to be accepted, and there is no window manager to "
+                     "open \"{}\"; the game stays in the boot scene.",
+                     PrivacyWindow);
     }
     return Task<>::Completed();
 }

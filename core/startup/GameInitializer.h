@@ -9,6 +9,8 @@
 #include "platform/engine/TypeName.h"
 
 #include <concepts>
+#include <functional>
+#include <memory>
 #include <span>
 
 namespace Core {
@@ -26,6 +28,7 @@ public:
     static constexpr const char* SmallIcon = "icon_0";
     static constexpr const char* LargeIcon = "icon_1";
     static constexpr const char* FlightScene = "Level_01";
+    static constexpr const char* PrivacyWindow = "PrivacyPolicyWindow";
 
     // Designer fields.
     float startLoadingValue = 0;
@@ -40,6 +43,13 @@ public:
     };
     // The start-up phases in the order they run.
     static std::span<const Phase> Phases();
+
+    // Managers of the libraries above core (gameplay, services), whose types core cannot name, are made
+    // by factories that the boot scene's builder registers per phase number before the scene starts. A
+    // phase that finds no factory fails with an invalid-operation error, which stops the sequence there.
+    // An empty factory removes the phase's entry.
+    using ManagerFactory = std::function<std::shared_ptr<ManagersSystem::IManager>()>;
+    static void SetManagerFactory(int phase, ManagerFactory factory);
 
     void Start() override;
 
@@ -66,6 +76,14 @@ protected:
 private:
     Platform::Routine RunSequence();
     Platform::Task<> ApplyDeviceSettings();
+    Platform::Task<> CreateDataSaveSystem();
+    Platform::Task<> RestoreDataSaver();
+    Platform::Task<> RestoreWallet();
+    Platform::Task<> CreateDataSaveWatcher();
+    Platform::Task<> CreateNotificationsManager();
+    Platform::Task<> CreateConfigManager();
+    Platform::Task<> CreateSkinsManager();
+    Platform::Task<> CreateSpeedController();
     Platform::Task<> PassPrivacyGate();
 
     float _loadingValue = 0;

@@ -4,6 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
+#include <memory>
+
 namespace Platform {
 
 namespace {
@@ -15,7 +17,9 @@ GameObject* Build(const Template& original, Place&& place) {
     GameObject* root = nullptr;
     {
         Engine::BuildScope scope(Engine::Current());
-        root = GameObject::Create(original.name());
+        root = original.rootTransform()
+                   ? GameObject::CreateWith(original.rootTransform()(), original.name(), nullptr)
+                   : GameObject::Create(original.name());
         original.BuildInto(*root);
         place(root->transform());
     }

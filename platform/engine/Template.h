@@ -4,6 +4,7 @@
 #include "platform/engine/Object.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Platform {
@@ -17,15 +18,22 @@ class Template : public Object {
 public:
     using Build = std::function<void(GameObject& root)>;
 
-    Template(std::string name, Build build) : _name(std::move(name)), _build(std::move(build)) {}
+    using RootTransform = std::function<std::unique_ptr<Transform>()>;
+
+    Template(std::string name, Build build, RootTransform rootTransform = nullptr)
+        : _name(std::move(name)), _build(std::move(build)), _rootTransform(std::move(rootTransform)) {}
 
     const std::string& name() const { return _name; }
     // Builds into an existing root; used by Instantiate.
     void BuildInto(GameObject& root) const { _build(root); }
+    // The kind of transform the copy's root gets (a RectTransform for interface templates); null for a
+    // plain Transform.
+    const RootTransform& rootTransform() const { return _rootTransform; }
 
 private:
     std::string _name;
     Build _build;
+    RootTransform _rootTransform;
 };
 
 // Builds a copy of the template. With a parent, the copy is placed by the template's local values

@@ -95,7 +95,10 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::b
     if (path.filename().empty()) {
         Fail(EISDIR, path, "no file name");
     }
-    auto [temporary, fd] = CreateTemporary(path);
+    // Not a structured binding: clang (the fuzz build) cannot capture one in the lambda below.
+    auto created = CreateTemporary(path);
+    const std::filesystem::path& temporary = created.first;
+    int fd = created.second;
     FileHandle handle(fd);
     auto failRemoving = [&](int error, std::string_view step) {
         ::unlink(temporary.c_str());

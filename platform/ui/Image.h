@@ -1,20 +1,32 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/SpriteAtlas.h"
+
+#include <string>
 
 namespace Platform {
 
-// A picture of the interface, tinted by `color`; its alpha is the picture's opacity.
-class Image : public Component {
+// A picture of the interface: a sprite of a SpriteAtlas, by name, tinted by `color`; its alpha is the
+// picture's opacity. Without a sprite it is a plain coloured rectangle.
+class Image : public Graphic {
 public:
-    Image() { SetReceivesUpdates(false); }
+    // Shows the sprite `name` of `atlas`; a name the atlas lacks leaves no sprite (and says so).
+    void SetSprite(SpriteAtlas* atlas, std::string name);
+    // The shown sprite, or null.
+    const Sprite* sprite() const;
+    const std::string& spriteName() const { return _spriteName; }
 
-    Color color() const { return _color; }
-    void SetColor(const Color& color) { _color = color; }
+    float opacity() const { return color().a; }
+    void SetOpacity(float opacity);
+
+    // Sizes the element to the sprite's own size.
+    void SetNativeSize();
 
 private:
-    Color _color = Color::White();
+    Ref<SpriteAtlas> _atlas;
+    std::string _spriteName;
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,18 +14,25 @@ float Slider::Constrained(float value) const {
     return _wholeNumbers ? std::round(value) : value;
 }
 
-void Slider::SetValue(float value) {
-    _value = Constrained(value);
+void Slider::Set(float value, bool notify) {
+    float constrained = Constrained(value);
+    if (constrained == _value) {
+        return;
+    }
+    _value = constrained;
+    if (notify) {
+        onValueChanged.Invoke(_value);
+    }
 }
 
 void Slider::SetMinValue(float minValue) {
     _minValue = _wholeNumbers ? std::round(minValue) : minValue;
-    _value = Constrained(_value);
+    Set(_value, true);
 }
 
 void Slider::SetMaxValue(float maxValue) {
     _maxValue = _wholeNumbers ? std::round(maxValue) : maxValue;
-    _value = Constrained(_value);
+    Set(_value, true);
 }
 
 void Slider::SetWholeNumbers(bool wholeNumbers) {
@@ -32,12 +41,45 @@ void Slider::SetWholeNumbers(bool wholeNumbers) {
         _minValue = std::round(_minValue);
         _maxValue = std::round(_maxValue);
     }
-    _value = Constrained(_value);
+    Set(_value, true);
 }
 
 float Slider::normalizedValue() const {
     float range = _maxValue - _minValue;
     return range == 0 ? 0.0f : (_value - _minValue) / range;
+}
+
+void Slider::SetNormalizedValue(float fraction) {
+    SetValue(_minValue + (_maxValue - _minValue) * std::clamp(fraction, 0.0f, 1.0f));
+}
+
+void Slider::OnPointerDown(PointerEventData& eventData) {
+    Selectable::OnPointerDown(eventData);
+    if (IsInteractable()) {
+        FollowPointer(eventData.position);
+    }
+}
+
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    // The bar follows the finger from the first movement.
+    eventData.useDragThreshold = false;
+}
+
+void Slider::OnDrag(PointerEventData& eventData) {
+    if (IsInteractable()) {
+        FollowPointer(eventData.position);
+    }
+}
+
+void Slider::FollowPointer(const Vector2& position) {
+    RectTransform* rect = rectTransform();
+    if (rect == nullptr) {
+        return;
+    }
+    const Rect& area = rect->screenRect();
+    if (area.width > 0) {
+        SetNormalizedValue((position.x - area.x) / area.width);
+    }
 }
 
 } // namespace Platform

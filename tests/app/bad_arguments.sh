@@ -20,6 +20,8 @@ expect 2 --seconds -1
 expect 2 --log-level loud
 expect 2 --no-such-flag
 expect 2 sim-nothing
+expect 2 --ads fill=1.5
+expect 2 --ads colour=red
 expect 2 --headless --seconds 0 --data-dir "$dir/file/data"
 grep -q "data folder" "$dir/out" || { echo "FAIL: no data folder message"; cat "$dir/out"; exit 1; }
 [ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: more than one line"; cat "$dir/out"; exit 1; }

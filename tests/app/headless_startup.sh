@@ -13,7 +13,7 @@ first=$(grep -n "Start-up phase 1 " "$dir/log" | cut -d: -f1)
 last=$(grep -n "Start-up phase 13 " "$dir/log" | cut -d: -f1)
 [ -n "$first" ] && [ -n "$last" ] && [ "$first" -lt "$last" ] || fail "phases missing or out of order"
 sort -n -c "$dir/lines" || fail "phase lines out of order"
-grep -q "PrivacyPolicyWindow" "$dir/log" || fail "no line about the missing privacy consent"
+grep -q 'Window "PrivacyPolicyWindow" opened' "$dir/log" || fail "the privacy window did not open"
 grep -q "Loading completed" "$dir/log" && fail "loaded without privacy consent"
 
 echo '{"PrivacyPolicyAccepted": 3}' >"$dir/data/prefs.json"

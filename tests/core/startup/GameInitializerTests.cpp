@@ -1,8 +1,11 @@
+#include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/ui/windows/WindowsManager.h"
 #include "platform/device/Device.h"
 #include "platform/device/SleepTimeout.h"
 #include "platform/engine/GameObject.h"
+#include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -12,14 +15,38 @@ using Core::GameInitializer;
 
 namespace {
 
+// Stands in for the managers of the libraries above core, which the game's boot scene provides.
+struct StandInManager : Core::ManagersSystem::IManager {
+    bool configRegistered = Core::ManagersSystem::ManagersHolder::Contains<Core::Configs::ConfigManager>();
+};
+
+struct NotificationsStandIn : Core::ManagersSystem::IManager {};
+struct SpeedStandIn : Core::ManagersSystem::IManager {};
+
 class GameInitializerTest : public Testing::EngineTest {
 protected:
     Tests::TempDataFolder data;
     GameInitializer* initializer = nullptr;
 
+    void SetUp() override {
+        Core::ManagersSystem::ManagersHolder::ClearForTests();
+        GameInitializer::SetManagerFactory(6, [] { return std::make_shared<NotificationsStandIn>(); });
+        GameInitializer::SetManagerFactory(10, [] { return std::make_shared<StandInManager>(); });
+        GameInitializer::SetManagerFactory(12, [] { return std::make_shared<SpeedStandIn>(); });
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        GameInitializer::SetManagerFactory(6, nullptr);
+        GameInitializer::SetManagerFactory(10, nullptr);
+        GameInitializer::SetManagerFactory(12, nullptr);
+        Core::ManagersSystem::ManagersHolder::ClearForTests();
+        Resources::Clear();
+    }
+
+    // Runs the sequence up to its last phase (the configuration takes a few frames to load).
     void Boot() {
         initializer = GameObject::Create("GameInitializer")->AddComponent<GameInitializer>();
-        Frame();
+        engine->RunUntil([&] { return log.Contains("Start-up phase 13 "); }, 1);
     }
     std::vector<std::string> PhaseLines() const {
         std::vector<std::string> lines;
@@ -36,8 +63,11 @@ TEST_F(GameInitializerTest, PhasesRunInTableOrderAndApplyTheDeviceSettings) {
     Device::SetTargetFrameRate(30);
     Device::SetMultiTouchEnabled(true);
     Boot();
-    EXPECT_EQ(PhaseLines(), (std::vector<std::string>{"Start-up phase 1 (device settings) done",
-                                                      "Start-up phase 13 (privacy gate) done"}));
+    std::vector<std::string> expected;
+    for (const auto& phase : GameInitializer::Phases()) {
+        expected.push_back(fmt::format("Start-up phase {} ({}) done", phase.number, phase.name));
+    }
+    EXPECT_EQ(PhaseLines(), expected);
     EXPECT_EQ(Device::sleepTimeout(), SleepTimeout::NeverSleep);
     EXPECT_EQ(Device::targetFrameRate(), 60);
     EXPECT_FALSE(Device::multiTouchEnabled());
@@ -85,6 +115,32 @@ TEST_F(GameInitializerTest, LoadingBarRunsItsDurationThenLoadsTheFlightScene) {
     EXPECT_EQ(engine->scenes().GetActiveScene().name, GameInitializer::FlightScene);
 }
 
+TEST_F(GameInitializerTest, TheConfigurationIsRegisteredOnlyOnceLoadedAndBeforeTheSkins) {
+    initializer = GameObject::Create("GameInitializer")->AddComponent<GameInitializer>();
+    Frame();
+    EXPECT_FALSE(Core::ManagersSystem::ManagersHolder::Contains<Core::Configs::ConfigManager>());
+    EXPECT_FALSE(log.Contains("Start-up phase 8 "));
+    ASSERT_TRUE(engine->RunUntil([&] { return log.Contains("Start-up phase 8 "); }, 1));
+    auto& configs = Core::ManagersSystem::ManagersHolder::GetManager<Core::Configs::ConfigManager>();
+    EXPECT_EQ(configs.defaultConfigPath(), "Configs/DefaultConfig");
+    EXPECT_TRUE(configs.IsLoaded());
+    EXPECT_FALSE(configs.GetConfig("Skins").empty());
+
+    ASSERT_TRUE(engine->RunUntil([&] { return log.Contains("Start-up phase 10 "); }, 1));
+    EXPECT_TRUE(Core::ManagersSystem::ManagersHolder::GetManager<StandInManager>().configRegistered);
+}
+
+TEST_F(GameInitializerTest, APhaseWithoutItsManagerFactoryStopsTheSequence) {
+    GameInitializer::SetManagerFactory(10, nullptr);
+    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
+    Boot();
+    EXPECT_TRUE(log.Contains("Start-up phase 8 "));
+    EXPECT_FALSE(log.Contains("Start-up phase 10 ("));
+    EXPECT_FALSE(log.Contains("Start-up phase 13 "));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Start-up phase 10 has no factory"), 1u);
+    EXPECT_FALSE(log.Contains("Loading completed"));
+}
+
 struct TestWatcher : Component, Core::ManagersSystem::IManager {};
 
 class FactoryProbe : public GameInitializer {
@@ -100,6 +156,39 @@ TEST_F(GameInitializerTest, FactoryMakesAPersistentObjectNamedAfterTheType) {
     engine->scenes().LoadScene("Other");
     Frame();
     EXPECT_TRUE(handle);
+}
+
+} // namespace
+
+namespace {
+
+// The privacy window as the start-up sees it: opened with one callback that continues loading.
+class ConsentStandIn : public Core::UI::Windows::Window {
+public:
+    static inline std::function<void()> accept;
+    void Open(Core::UI::Windows::IWindowsManager& manager, const Core::UI::Windows::WindowArgs& args) override {
+        Window::Open(manager, args);
+        accept = args.Get<std::function<void()>>(0);
+    }
+};
+
+TEST_F(GameInitializerTest, MissingConsentOpensThePrivacyWindowAndItsCallbackLoads) {
+    Resources::Register(std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/PrivacyPolicyWindow", [] {
+        return std::make_unique<Template>("PrivacyPolicyWindow", [](GameObject& root) {
+            root.AddComponent<ConsentStandIn>()->windowName = "PrivacyPolicyWindow";
+        });
+    });
+    auto* windows = GameObject::Create("Windows")->AddComponent<Core::UI::Windows::WindowsManager>();
+    ConsentStandIn::accept = nullptr;
+    Boot();
+    engine->RunFor(0.2);
+    ASSERT_TRUE(windows->IsWindowOpened("PrivacyPolicyWindow"));
+    EXPECT_FALSE(log.Contains("Loading completed"));
+    ASSERT_TRUE(bool(ConsentStandIn::accept));
+    ConsentStandIn::accept();
+    EXPECT_EQ(Preferences::GetInt(GameInitializer::PrivacyPolicyKey), 1);
+    engine->RunFor(1.2);
+    EXPECT_TRUE(log.Contains("Loading completed"));
 }
 
 } // namespace

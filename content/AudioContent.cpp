@@ -1,0 +1,36 @@
+#include "content/AudioContent.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioPlayer.h"
+#include "core/audio/BackgroundPlayer.h"
+#include "core/utils/DontDestroyOnLoad.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
+#include "platform/resources/Resources.h"
+
+namespace Content {
+
+void AudioContent::RegisterTemplates() {
+    Platform::Resources::Register(PlayerTemplatePath, [] {
+        return std::make_unique<Platform::Template>("AudioPlayer", [](Platform::GameObject& root) {
+            // The player starts its source itself; nothing plays on wake.
+            root.AddComponent<Platform::AudioSource>()->SetPlayOnAwake(false);
+            root.AddComponent<Core::Audio::AudioPlayer>();
+        });
+    });
+}
+
+void AudioContent::Build() {
+    RegisterTemplates();
+    // The whole object wakes once its fields are set, as a scene's objects do.
+    Platform::Engine::BuildScope scope(Platform::Engine::Current());
+    auto* object = Platform::GameObject::Create(ObjectName);
+    object->AddComponent<Core::Utils::DontDestroyOnLoad>();
+    auto* manager = object->AddComponent<Core::Audio::AudioManager>();
+    manager->audioPlayerPrefab = Platform::Resources::Load<Platform::Template>(PlayerTemplatePath);
+    object->AddComponent<Core::Audio::BackgroundPlayer>();
+}
+
+} // namespace Content

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/registry/IManager.h"
+#include "core/storage/DataStorage.h"
+#include "core/storage/IDataSaveSystem.h"
+#include "platform/engine/Task.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Core::DataStorage {
+
+// Keeps the save containers and the save file "data" in the persistent data folder.
+//
+// Writes: WriteToFile takes a snapshot of the storage root on the main thread (so the game may change its
+// containers at once), the engine's worker turns the snapshot into the file image, and the image replaces
+// "data" through a temporary file that is flushed and renamed over it, so a crash leaves the old or the
+// new file, never a torn one. The file being replaced is kept as "data.bak" first. At most one write runs
+// at a time: a request that meets a running write is dropped. A failed write is logged and clears the
+// flag, so the next request writes again.
+//
+// Reads: a damaged "data" is moved aside as "data.damaged-<UTC time>" with an error line; the game then
+// goes on from "data.bak" when that reads (put back as "data"), else from empty storage.
+//
+// Main thread only (the worker sees the snapshot, nothing else).
+class DataSaveSystem final : public IDataSaveSystem, public ManagersSystem::IManager {
+public:
+    static constexpr std::string_view FileName = "data";
+    static constexpr std::string_view BackupFileName = "data.bak";
+    static constexpr std::string_view DamagedPrefix = "data.damaged-";
+
+    // The file is "data" in the persistent data folder.
+    DataSaveSystem();
+    explicit DataSaveSystem(std::filesystem::path path);
+
+    void Load();
+    // Reads the file into the storage root; errors pass to the caller.
+    void ReadFromFile();
+
+    void AddSaveContainer(std::shared_ptr<IDataSaveContainer> container) override;
+    void RemoveDataSaveContainer(const IDataSaveContainer& container) override;
+    void RemoveAll() override;
+
+    // A fresh root holding GetInstance() of every registered container, in registration order.
+    void UpdateStorage();
+    // Starts the write of the storage root and returns at once.
+    void WriteToFile();
+    void Save() override;
+
+    bool isWriting() const { return *_isWriting; }
+    // The last write started (invalid before the first); completes on the main thread.
+    const Platform::Task<>& lastWrite() const { return _lastWrite; }
+    const std::shared_ptr<DataStorage>& storage() const { return _storage; }
+    const std::filesystem::path& path() const { return _path; }
+    size_t containerCount() const { return _dataSaveContainers.size(); }
+
+protected:
+    Platform::Net::ObjectPtr FindStoredContainer(const std::type_info& type) const override;
+
+private:
+    std::filesystem::path BackupPath() const;
+    // Moves the damaged file aside; the new name, or an empty path (and the reason) when it stays.
+    std::filesystem::path SetAside(std::string& failure) const;
+    bool RecoverFromBackup();
+
+    std::filesystem::path _path;
+    std::shared_ptr<DataStorage> _storage;
+    std::vector<std::shared_ptr<IDataSaveContainer>> _dataSaveContainers;
+    // Shared with the write's continuation, which may outlive the system.
+    std::shared_ptr<bool> _isWriting = std::make_shared<bool>(false);
+    // Whether "data" holds a good save, which the next write keeps as "data.bak" (never a damaged file
+    // that could not be moved aside).
+    std::shared_ptr<bool> _fileIsGood = std::make_shared<bool>(false);
+    Platform::Task<> _lastWrite;
+};
+
+} // namespace Core::DataStorage

@@ -1,0 +1,42 @@
+#include "core/storage/DataSaveWatcher.h"
+
+#include "platform/engine/Awaiters.h"
+
+namespace Core::DataStorage {
+
+void DataSaveWatcher::OnValueWalletUpdated(CurrencyType) {
+    ForceSave();
+}
+
+void DataSaveWatcher::OnEnable() {
+    _wallet->WalletUpdated.Add(this, &DataSaveWatcher::OnValueWalletUpdated);
+    _subscribed = true;
+    StartCoroutine(UpdateSave());
+}
+
+// The wallet outlives this component (the registry keeps it), so the handler leaves with the component.
+void DataSaveWatcher::OnDisable() {
+    if (_subscribed && _wallet.HasResolved()) {
+        _wallet->WalletUpdated.Remove(this, &DataSaveWatcher::OnValueWalletUpdated);
+    }
+    _subscribed = false;
+}
+
+Platform::Routine DataSaveWatcher::UpdateSave() {
+    for (;;) {
+        co_await Platform::WaitForSeconds(UpdateTimer);
+        ForceSave();
+    }
+}
+
+// Runs after the frame's updates, routines and tweens, so every request of the frame is in.
+void DataSaveWatcher::LateUpdate() {
+    if (!_saveRequired) {
+        return;
+    }
+    _saveRequired = false;
+    _dataSaveSystem->UpdateStorage();
+    _dataSaveSystem->WriteToFile();
+}
+
+} // namespace Core::DataStorage

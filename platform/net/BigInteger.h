@@ -1,0 +1,82 @@
+#pragma once
+
+// The one place that includes Boost.Multiprecision: the rest of the game sees this class only. GCC's
+// optimizer warns about Boost's own limb code at -O3; that is not ours to fix.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <boost/multiprecision/cpp_int.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Net {
+
+// A signed integer of unbounded size (every currency amount), with the arithmetic the game needs and the
+// form .NET's System.Numerics.BigInteger stores: a sign word and the magnitude's 32-bit words.
+class BigInteger {
+public:
+    BigInteger() = default;
+    BigInteger(int32_t value) : _value(value) {}  // NOLINT: implicit, as .NET converts from int
+    BigInteger(int64_t value) : _value(value) {}  // NOLINT
+    BigInteger(uint64_t value) : _value(value) {} // NOLINT
+
+    // Decimal digits with an optional leading '-'; anything else is a FormatException.
+    static BigInteger Parse(std::string_view text);
+    static BigInteger Pow(const BigInteger& base, uint32_t exponent);
+
+    // -1, 0 or 1.
+    int Sign() const { return _value.sign(); }
+    bool IsZero() const { return _value.is_zero(); }
+    // Decimal digits, '-' for negatives, no grouping.
+    std::string ToString() const;
+
+    // The explicit conversion to a 32-bit integer: an OverflowException outside its range.
+    explicit operator int32_t() const;
+    int32_t ToInt32() const { return static_cast<int32_t>(*this); }
+    bool FitsInt32() const;
+
+    // .NET's stored form: values that fit in 32 bits except int.MinValue have no words and the value in
+    // `sign`; all others have sign +1 or -1 and the magnitude as little-endian words, no high zero word.
+    void ToBits(int32_t& sign, std::vector<uint32_t>& words) const;
+    bool HasWords() const;
+    // The inverse; any words (high zero words, sign 0 with words) are read as sign × magnitude.
+    static BigInteger FromBits(int32_t sign, const std::vector<uint32_t>* words);
+
+    BigInteger& operator+=(const BigInteger& other) {
+        _value += other._value;
+        return *this;
+    }
+    BigInteger& operator-=(const BigInteger& other) {
+        _value -= other._value;
+        return *this;
+    }
+    BigInteger& operator*=(const BigInteger& other) {
+        _value *= other._value;
+        return *this;
+    }
+    friend BigInteger operator+(BigInteger a, const BigInteger& b) { return a += b; }
+    friend BigInteger operator-(BigInteger a, const BigInteger& b) { return a -= b; }
+    friend BigInteger operator*(BigInteger a, const BigInteger& b) { return a *= b; }
+    friend BigInteger operator-(const BigInteger& a) {
+        BigInteger result;
+        result._value = -a._value;
+        return result;
+    }
+    friend bool operator==(const BigInteger& a, const BigInteger& b) { return a._value == b._value; }
+    friend bool operator<(const BigInteger& a, const BigInteger& b) { return a._value < b._value; }
+    friend bool operator>(const BigInteger& a, const BigInteger& b) { return b < a; }
+    friend bool operator<=(const BigInteger& a, const BigInteger& b) { return !(b < a); }
+    friend bool operator>=(const BigInteger& a, const BigInteger& b) { return !(a < b); }
+
+private:
+    boost::multiprecision::cpp_int _value;
+};
+
+} // namespace Platform::Net

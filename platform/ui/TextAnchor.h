@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Platform {
+
+// Where a text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+} // namespace Platform
