@@ -1,11 +1,18 @@
 #include "gameplay/flight/BonusManager.h"
 
+#include "gameplay/flight/Ring.h"
+
 #include "platform/engine/Exceptions.h"
 
 #include <algorithm>
 #include <string>
 
 namespace Gameplay::Fly {
+
+void BonusManager::AddRing(Ring& ring) {
+    _rings.emplace_back(&ring);
+    ring.TriggeredEvent.Add(this, &BonusManager::ApplyBonus);
+}
 
 void BonusManager::ApplyBonus(BonusType type, int bonus) {
     if (_disabled) {
