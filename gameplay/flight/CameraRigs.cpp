@@ -140,4 +140,11 @@ void OrthographicSizeController::Awake() {
     }
 }
 
+void CanvasScaleController::Awake() {
+    if (mCamera && canvasScaler) {
+        canvasScaler->SetMatchWidthOrHeight(mCamera->aspect() <= keyAspectRatio ? matchNarrowScreen
+                                                                                : matchWideScreen);
+    }
+}
+
 } // namespace Gameplay::Fly

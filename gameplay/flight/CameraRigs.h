@@ -5,6 +5,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Sequence.h"
+#include "platform/ui/CanvasScaler.h"
 
 #include <vector>
 
@@ -92,6 +93,18 @@ public:
     Platform::Ref<Platform::Camera> mCamera;
 
     float CameraSize() const;
+    void Awake() override;
+};
+
+// Chooses the interface canvas's width-or-height match from the screen's shape.
+class CanvasScaleController : public Platform::Component {
+public:
+    Platform::Ref<Platform::CanvasScaler> canvasScaler;
+    float keyAspectRatio = 0.5f;
+    float matchNarrowScreen = 0;
+    float matchWideScreen = 1;
+    Platform::Ref<Platform::Camera> mCamera;
+
     void Awake() override;
 };
 

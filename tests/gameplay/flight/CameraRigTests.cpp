@@ -1,6 +1,7 @@
 #include "gameplay/flight/CameraRigs.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/CanvasScaler.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -84,6 +85,23 @@ TEST_F(CameraRigTest, OrthographicSizeByAspectWithTheKeyCountingAsNarrow) {
     EXPECT_FLOAT_EQ(sizer->CameraSize(), 8);
     camera->SetAspect(0.75f);
     EXPECT_FLOAT_EQ(sizer->CameraSize(), 6);
+
+    for (float aspect : {0.5625f, 0.75f}) {
+        camera->SetAspect(aspect);
+        CanvasScaleController* adapter = nullptr;
+        {
+            Engine::BuildScope scene(*engine); // set up as a scene would, then wake
+            auto* canvas = GameObject::Create("Canvas");
+            adapter = canvas->AddComponent<CanvasScaleController>();
+            adapter->canvasScaler = canvas->AddComponent<CanvasScaler>();
+            adapter->mCamera = camera;
+            adapter->keyAspectRatio = 0.5625f;
+            adapter->matchNarrowScreen = 0;
+            adapter->matchWideScreen = 1;
+        }
+        EXPECT_FLOAT_EQ(adapter->canvasScaler->matchWidthOrHeight(), aspect <= 0.5625f ? 0.0f : 1.0f)
+            << aspect;
+    }
 }
 
 } // namespace
