@@ -1,6 +1,11 @@
 #include "content/WindowsContent.h"
 
 #include "content/PrivacyWindowTemplate.h"
+#include "content/SettingsWindowTemplate.h"
+#include "content/UiBuilder.h"
+#include "core/audio/SettingsWindow.h"
+#include "core/audio/ui/AudioButton.h"
+#include "core/ui/windows/OpenWindowButton.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
@@ -12,7 +17,10 @@
 namespace Content {
 using namespace Platform;
 
-void WindowsContent::RegisterTemplates() { RegisterPrivacyWindow(); }
+void WindowsContent::RegisterTemplates() {
+    RegisterPrivacyWindow();
+    RegisterSettingsWindow();
+}
 
 void WindowsContent::Build() {
     auto* root = GameObject::CreateWith(std::make_unique<RectTransform>(), "WindowsCanvas", nullptr);
@@ -23,6 +31,13 @@ void WindowsContent::Build() {
     scaler->SetMatchWidthOrHeight(0.5f);
     auto* windows = root->AddComponent<Core::UI::Windows::WindowsManager>();
     windows->windowsHolder = &root->transform();
+    // The settings button sits in the top right corner of every scene for now; windows open above it.
+    Button* settings = UiBuilder::TextButton("settingsButton", root->transform(),
+                                             UiBuilder::At({1, 1}, {-150, -110}, {240, 120}), "Settings",
+                                             {0.2f, 0.3f, 0.55f, 1});
+    settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
+        UI::Windows::SettingsWindow::Name;
+    settings->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
     // Flaps and other world objects take the pointer below the interface.
     ColliderRaycaster::Install();
 }

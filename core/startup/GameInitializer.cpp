@@ -169,6 +169,9 @@ Task<> GameInitializer::PassPrivacyGate() {
 void GameInitializer::LoadGame() {
     Preferences::SetInt(PrivacyPolicyKey, 1);
     Preferences::Save();
+    if (UI::WritingAnimation* animation = loadingLabelAnimation.Get()) {
+        animation->ShowAnimation();
+    }
     _loadingMaximum = maxLoadingValue;
     _loadingValue = startLoadingValue;
     if (_loading) {

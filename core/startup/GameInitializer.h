@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/registry/ManagersHolder.h"
+#include "core/ui/WritingAnimation.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -35,6 +36,7 @@ public:
     float endLoadingValue = 100;
     float maxLoadingValue = 100;
     float loadingDuration = 1;
+    Platform::Ref<UI::WritingAnimation> loadingLabelAnimation; // optional: the label's hopping dots
 
     struct Phase {
         int number;

@@ -4,6 +4,7 @@
 #include "platform/net/TypeNames.h"
 #include "platform/net/TypeRegistry.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Platform::Net {
@@ -15,15 +16,21 @@ void GraphBinder::Fail(const Nrbf::Node& node, const std::string& reason) {
 }
 
 GraphBinder::Depth::Depth(GraphBinder& binder, const Nrbf::Node& node) : _binder(binder) {
-    if (++_binder._depth > MaxDepth) {
-        --_binder._depth;
+    if (_binder._binding.size() >= MaxDepth) {
         Fail(node, fmt::format("objects nested deeper than {} levels", MaxDepth));
     }
+    _binder._binding.push_back(&node);
 }
 
 ObjectPtr GraphBinder::Find(const Nrbf::Node& node) const {
     auto found = _objects.find(&node);
-    return found == _objects.end() ? nullptr : found->second;
+    if (found == _objects.end()) {
+        return nullptr;
+    }
+    if (std::find(_binding.begin(), _binding.end(), &node) != _binding.end()) {
+        Fail(node, "an object that contains itself");
+    }
+    return found->second;
 }
 
 void GraphBinder::Remember(const Nrbf::Node& node, ObjectPtr object) {

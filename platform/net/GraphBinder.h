@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Platform::Net {
 
@@ -39,7 +40,8 @@ public:
     StringPtr BindString(const Nrbf::Value& value, const Nrbf::Node& owner);
 
     // The object already made for a node, or null; and remembering a new one (before its members are
-    // bound, so that cycles end there).
+    // bound). A node met again while its own members are being bound is a SaveFileError: the game's saves
+    // hold no cycles, and held by shared pointers a cycle would never be freed.
     ObjectPtr Find(const Nrbf::Node& node) const;
     void Remember(const Nrbf::Node& node, ObjectPtr object);
 
@@ -57,18 +59,18 @@ public:
 
     [[noreturn]] static void Fail(const Nrbf::Node& node, const std::string& reason);
 
-    // Bounds how deep binding recurses through objects inside objects.
+    // Marks a node as being bound, and bounds how deep binding recurses through objects inside objects.
     class Depth {
     public:
         Depth(GraphBinder& binder, const Nrbf::Node& node);
-        ~Depth() { --_binder._depth; }
+        ~Depth() { _binder._binding.pop_back(); }
         Depth(const Depth&) = delete;
         Depth& operator=(const Depth&) = delete;
 
     private:
         GraphBinder& _binder;
     };
-    static constexpr int MaxDepth = 64;
+    static constexpr size_t MaxDepth = 64;
 
     const Nrbf::Graph& graph() const { return _graph; }
 
@@ -78,7 +80,7 @@ private:
     const Nrbf::Graph& _graph;
     std::unordered_map<const Nrbf::Node*, ObjectPtr> _objects;
     std::unordered_map<const Nrbf::ClassInfo*, std::string> _simpleNames;
-    int _depth = 0;
+    std::vector<const Nrbf::Node*> _binding; // the nodes whose members are being bound, outermost first
 };
 
 } // namespace Platform::Net

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -189,6 +190,35 @@ TEST_F(GameInitializerTest, MissingConsentOpensThePrivacyWindowAndItsCallbackLoa
     EXPECT_EQ(Preferences::GetInt(GameInitializer::PrivacyPolicyKey), 1);
     engine->RunFor(1.2);
     EXPECT_TRUE(log.Contains("Loading completed"));
+}
+
+} // namespace
+
+namespace {
+
+// The boot scene's loading label: one dot, watched half way up its first hop.
+class LoadingLabelTest : public GameInitializerTest {
+protected:
+    float DotHeightAfterStartUp() {
+        auto* label = GameObject::CreateWith(std::make_unique<RectTransform>(), "loadingLabel", nullptr);
+        auto* dot = GameObject::CreateWith(std::make_unique<RectTransform>(), "Dot", &label->transform());
+        auto* dots = label->AddComponent<Core::UI::WritingAnimation>();
+        dots->dots.emplace_back(static_cast<RectTransform*>(&dot->transform()));
+        initializer = GameObject::Create("GameInitializer")->AddComponent<GameInitializer>();
+        initializer->loadingLabelAnimation = dots;
+        engine->RunUntil([&] { return log.Contains("Start-up phase 13 "); }, 1);
+        engine->RunFor(0.1);
+        return static_cast<RectTransform&>(dot->transform()).anchoredPosition().y;
+    }
+};
+
+TEST_F(LoadingLabelTest, LoadingStartsTheLabelDots) {
+    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
+    EXPECT_GT(DotHeightAfterStartUp(), 1);
+}
+
+TEST_F(LoadingLabelTest, WaitingForConsentLeavesTheDotsStill) {
+    EXPECT_EQ(DotHeightAfterStartUp(), 0);
 }
 
 } // namespace

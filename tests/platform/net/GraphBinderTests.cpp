@@ -164,4 +164,28 @@ TEST_F(NetGraphBinder, DeepNestingIsBounded) {
     EXPECT_THROW(RoundTrip<List<ObjectPtr>>(*root), Nrbf::SaveFileError);
 }
 
+// Held by shared pointers, a cycle would never be freed: a graph that contains itself is refused, while
+// an object reached twice without a cycle is shared.
+TEST_F(NetGraphBinder, CyclesAreRefused) {
+    TypeRegistry::Register<List<ObjectPtr>>();
+    auto root = std::make_shared<List<ObjectPtr>>();
+    auto inner = std::make_shared<List<ObjectPtr>>();
+    root->Add(inner);
+    inner->Add(root);
+    try {
+        RoundTrip<List<ObjectPtr>>(*root);
+        ADD_FAILURE() << "no error";
+    } catch (const Nrbf::SaveFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("contains itself"), std::string::npos) << error.what();
+    }
+    inner->Clear(); // the test's own cycle goes too
+
+    auto shared = std::make_shared<List<ObjectPtr>>();
+    auto twice = std::make_shared<List<ObjectPtr>>();
+    twice->Add(shared);
+    twice->Add(shared);
+    auto read = RoundTrip<List<ObjectPtr>>(*twice);
+    EXPECT_EQ((*read)[0], (*read)[1]);
+}
+
 } // namespace
