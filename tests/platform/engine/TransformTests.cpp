@@ -2,20 +2,12 @@
 #include "platform/engine/Transform.h"
 #include "support/EngineFixture.h"
 
-#include <glm/gtc/epsilon.hpp>
+#include "support/MathAssertions.h"
 
 using namespace Platform;
+using Testing::Near;
 
 namespace {
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float epsilon = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(actual, expected, epsilon))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
 
 struct Turn {
     Vector3 euler;

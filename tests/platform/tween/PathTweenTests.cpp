@@ -4,21 +4,13 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/PathTween.h"
 
-#include <glm/gtc/epsilon.hpp>
+#include "support/MathAssertions.h"
 
 using namespace Platform;
+using Testing::Near;
 using Testing::TweenTest;
 
 namespace {
-
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float epsilon = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(actual, expected, epsilon))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
 
 TEST_F(TweenTest, APathRunsThroughItsPointsAtAnEvenSpeed) {
     // Segments of 30 and 10 units over four seconds: ten units a second.
