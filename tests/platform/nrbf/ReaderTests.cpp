@@ -33,7 +33,9 @@ std::vector<std::byte> SampleStream() {
     root->Set(String::Make("objects"), objects);
     root->Set(String::Make("amounts"), amounts);
     root->Set(String::Make("nothing"), nullptr);
-    return Nrbf::Writer::Write(GraphBuilder::Build(*root));
+    auto bytes = Nrbf::Writer::Write(GraphBuilder::Build(*root));
+    objects->Clear(); // the reference back to the root made a cycle
+    return bytes;
 }
 
 std::string ReadError(const std::vector<std::byte>& bytes, size_t* offset = nullptr,
