@@ -28,13 +28,15 @@ Toggle* Switch(const std::string& name, Transform& parent, const UiBuilder::Plac
     constexpr float HandleWidth = 90;
     Image* track = UiBuilder::Panel(name, parent, at, TrackColor);
     auto* toggle = track->gameObject().AddComponent<Toggle>();
+    // Laid out on, as most players keep it: opening the window then only moves a switch that is off.
+    toggle->SetIsOnWithoutNotify(true);
     toggle->SetTargetGraphic(track);
     toggle->SetPressedColor({0.85f, 0.85f, 0.85f, 1});
     Image* fill = UiBuilder::Panel("Fill", track->transform(), UiBuilder::Stretch(), FillColor);
     fill->SetRaycastTarget(false);
     GameObject* area =
         UiBuilder::Element("HandleArea", track->transform(), {{0, 0}, {1, 1}, {0, 0}, {-HandleWidth, -12}});
-    Image* handle = UiBuilder::Panel("Handle", area->transform(), {{0, 0}, {0, 1}, {0, 0}, {HandleWidth, 0}},
+    Image* handle = UiBuilder::Panel("Handle", area->transform(), {{1, 0}, {1, 1}, {0, 0}, {HandleWidth, 0}},
                                      {1, 1, 1, 1});
     handle->SetRaycastTarget(false);
 

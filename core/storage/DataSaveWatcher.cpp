@@ -1,5 +1,6 @@
 #include "core/storage/DataSaveWatcher.h"
 
+#include "core/registry/ManagersHolder.h"
 #include "platform/engine/Awaiters.h"
 
 namespace Core::DataStorage {
@@ -15,8 +16,11 @@ void DataSaveWatcher::OnEnable() {
 }
 
 // The wallet outlives this component (the registry keeps it), so the handler leaves with the component.
+// Only a wallet still registered is touched: tests clear the registry (and free its managers) before the
+// scene goes.
 void DataSaveWatcher::OnDisable() {
-    if (_subscribed && _wallet.HasResolved()) {
+    if (_subscribed && _wallet.HasResolved() && ManagersSystem::ManagersHolder::Contains<PlayerWallet>() &&
+        &ManagersSystem::ManagersHolder::GetManager<PlayerWallet>() == &_wallet.Value()) {
         _wallet->WalletUpdated.Remove(this, &DataSaveWatcher::OnValueWalletUpdated);
     }
     _subscribed = false;

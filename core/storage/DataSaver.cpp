@@ -14,7 +14,7 @@ void DataSaver::Describe(Net::GraphBuilder& builder, Nrbf::Node& node) const {
     static const Nrbf::ClassInfo info{std::string(StaticTypeName()),
                                       std::string(StaticAssembly()),
                                       {"_data"},
-                                      {Net::SlotTraits<StorePtr>::Spec()}};
+                                      {Net::SlotTraits<StorePtr>::TypeOf()}};
     node.classInfo = &info;
     node.values = {Net::SlotTraits<StorePtr>::ToValue(_data, builder)};
 }

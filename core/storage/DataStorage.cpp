@@ -9,7 +9,7 @@ void DataStorage::Describe(Net::GraphBuilder& builder, Nrbf::Node& node) const {
     static const Nrbf::ClassInfo info{std::string(StaticTypeName()),
                                       std::string(StaticAssembly()),
                                       {"containers"},
-                                      {Net::SlotTraits<Containers>::Spec()}};
+                                      {Net::SlotTraits<Containers>::TypeOf()}};
     node.classInfo = &info;
     node.values = {Net::SlotTraits<Containers>::ToValue(containers, builder)};
 }

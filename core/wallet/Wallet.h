@@ -61,7 +61,7 @@ protected:
         return Platform::Nrbf::ClassInfo{std::string(typeName),
                                          std::string(assembly),
                                          {std::string(WalletMember)},
-                                         {Platform::Net::SlotTraits<std::shared_ptr<Amounts>>::Spec()}};
+                                         {Platform::Net::SlotTraits<std::shared_ptr<Amounts>>::TypeOf()}};
     }
     void DescribeWallet(const Platform::Nrbf::ClassInfo& info, Platform::Net::GraphBuilder& builder,
                         Platform::Nrbf::Node& node) const {

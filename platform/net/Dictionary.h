@@ -265,7 +265,7 @@ private:
     }
     static const Nrbf::ClassInfo& PairInfo() {
         static const Nrbf::ClassInfo info{
-            PairName(), {}, {"key", "value"}, {SlotTraits<K>::Spec(), SlotTraits<V>::Spec()}};
+            PairName(), {}, {"key", "value"}, {SlotTraits<K>::TypeOf(), SlotTraits<V>::TypeOf()}};
         return info;
     }
     static const Nrbf::ClassInfo& PairInfoFor(GraphBuilder& builder, const V& value) {
@@ -276,8 +276,8 @@ private:
         }
     }
     static const Nrbf::TypeSpec& PairArraySpec() {
-        static const Nrbf::TypeSpec spec = Nrbf::TypeSpec::Class(PairName() + "[]", {});
-        return spec;
+        static const Nrbf::TypeSpec typeSpec = Nrbf::TypeSpec::Class(PairName() + "[]", {});
+        return typeSpec;
     }
     static const Nrbf::ArrayType& PairArrayType() {
         static const Nrbf::ArrayType type{Nrbf::BinaryArrayType::Single, 1,
@@ -288,7 +288,7 @@ private:
         Nrbf::ClassInfo info{std::string(StaticTypeName()),
                              {},
                              {"Version", "Comparer", "HashSize"},
-                             {SlotTraits<int32_t>::Spec(), comparer, SlotTraits<int32_t>::Spec()}};
+                             {SlotTraits<int32_t>::TypeOf(), comparer, SlotTraits<int32_t>::TypeOf()}};
         if (pairs) {
             info.memberNames.push_back("KeyValuePairs");
             info.memberTypes.push_back(PairArraySpec());
@@ -301,14 +301,14 @@ private:
         const auto& fallback = DefaultComparer<K>();
         if (_comparer == fallback ||
             (_comparer->NetTypeName() == fallback->NetTypeName() && _comparer->assembly().empty())) {
-            static const Nrbf::TypeSpec spec =
+            static const Nrbf::TypeSpec typeSpec =
                 Nrbf::TypeSpec::Class(std::string(fallback->NetTypeName()), {});
-            static const Nrbf::ClassInfo withPairs = MakeInfo(spec, true);
-            static const Nrbf::ClassInfo withoutPairs = MakeInfo(spec, false);
+            static const Nrbf::ClassInfo withPairs = MakeInfo(typeSpec, true);
+            static const Nrbf::ClassInfo withoutPairs = MakeInfo(typeSpec, false);
             return pairs ? withPairs : withoutPairs;
         }
-        auto spec = Nrbf::TypeSpec::Class(std::string(_comparer->NetTypeName()), _comparer->assembly());
-        return builder.graph().Own(MakeInfo(spec, pairs));
+        auto typeSpec = Nrbf::TypeSpec::Class(std::string(_comparer->NetTypeName()), _comparer->assembly());
+        return builder.graph().Own(MakeInfo(typeSpec, pairs));
     }
 
     template <class L>

@@ -147,7 +147,7 @@ public:
             std::string(StaticTypeName()),
             {},
             {"_items", "_size", "_version"},
-            {ArraySlotSpec<T>(), SlotTraits<int32_t>::Spec(), SlotTraits<int32_t>::Spec()}};
+            {ArraySlotSpec<T>(), SlotTraits<int32_t>::TypeOf(), SlotTraits<int32_t>::TypeOf()}};
         return info;
     }
 

@@ -22,7 +22,7 @@ namespace Platform::Net {
 // How a C++ type stands in a slot of the save graph (a class member, a collection element): the declared
 // slot type of its records, its .NET name for generic arguments, and the conversion both ways.
 //
-//   static const Nrbf::TypeSpec& Spec();
+//   static const Nrbf::TypeSpec& TypeOf();
 //   static std::string_view FullName();   // "System.Int32", "CurrencyType"
 //   static std::string_view Assembly();   // "" for the runtime library
 //   static Nrbf::Value ToValue(const T&, GraphBuilder&);
@@ -56,8 +56,8 @@ const std::string& SimpleNameOf() {
 // The slot type of a T[] member.
 template <class T>
 const Nrbf::TypeSpec& ArraySlotSpec() {
-    static const Nrbf::TypeSpec spec = [] {
-        const Nrbf::TypeSpec& element = SlotTraits<T>::Spec();
+    static const Nrbf::TypeSpec typeSpec = [] {
+        const Nrbf::TypeSpec& element = SlotTraits<T>::TypeOf();
         switch (element.kind) {
         case Nrbf::BinaryType::Primitive:
             return Nrbf::TypeSpec::PrimitiveArray(element.primitive);
@@ -70,13 +70,13 @@ const Nrbf::TypeSpec& ArraySlotSpec() {
                                          std::string(SlotTraits<T>::Assembly()));
         }
     }();
-    return spec;
+    return typeSpec;
 }
 
 // The record shape of a T[] object.
 template <class T>
 const Nrbf::ArrayType& ArrayTypeOf() {
-    static const Nrbf::ArrayType type{Nrbf::BinaryArrayType::Single, 1, SlotTraits<T>::Spec()};
+    static const Nrbf::ArrayType type{Nrbf::BinaryArrayType::Single, 1, SlotTraits<T>::TypeOf()};
     return type;
 }
 
@@ -87,7 +87,7 @@ bool IsArrayOf(const Nrbf::Node& node) {
         return false;
     }
     const Nrbf::TypeSpec& element = node.arrayType->element;
-    const Nrbf::TypeSpec& expected = SlotTraits<T>::Spec();
+    const Nrbf::TypeSpec& expected = SlotTraits<T>::TypeOf();
     if (element.kind != expected.kind) {
         return false;
     }
@@ -97,9 +97,9 @@ bool IsArrayOf(const Nrbf::Node& node) {
 template <FixedPrimitive T>
 struct SlotTraits<T> {
     static constexpr Nrbf::PrimitiveType Code = PrimitiveTraits<T>::Primitive;
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec = Nrbf::TypeSpec::Primitive(Code);
-        return spec;
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec = Nrbf::TypeSpec::Primitive(Code);
+        return typeSpec;
     }
     static std::string_view FullName() { return Nrbf::PrimitiveTypeName(Code); }
     static std::string_view Assembly() { return {}; }
@@ -116,9 +116,9 @@ struct SlotTraits<T> {
 
 template <>
 struct SlotTraits<Decimal> {
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec = Nrbf::TypeSpec::Primitive(Nrbf::PrimitiveType::Decimal);
-        return spec;
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec = Nrbf::TypeSpec::Primitive(Nrbf::PrimitiveType::Decimal);
+        return typeSpec;
     }
     static std::string_view FullName() { return "System.Decimal"; }
     static std::string_view Assembly() { return {}; }
@@ -135,9 +135,9 @@ struct SlotTraits<Decimal> {
 
 template <>
 struct SlotTraits<StringPtr> {
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec = Nrbf::TypeSpec::Of(Nrbf::BinaryType::String);
-        return spec;
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec = Nrbf::TypeSpec::Of(Nrbf::BinaryType::String);
+        return typeSpec;
     }
     static std::string_view FullName() { return "System.String"; }
     static std::string_view Assembly() { return {}; }
@@ -151,9 +151,9 @@ struct SlotTraits<StringPtr> {
 
 template <>
 struct SlotTraits<ObjectPtr> {
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec = Nrbf::TypeSpec::Of(Nrbf::BinaryType::Object);
-        return spec;
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec = Nrbf::TypeSpec::Of(Nrbf::BinaryType::Object);
+        return typeSpec;
     }
     static std::string_view FullName() { return "System.Object"; }
     static std::string_view Assembly() { return {}; }
@@ -169,16 +169,18 @@ struct SlotTraits<ObjectPtr> {
 template <NetEnum E>
 struct SlotTraits<E> {
     using Underlying = std::underlying_type_t<E>;
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec =
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec =
             Nrbf::TypeSpec::Class(std::string(FullName()), std::string(Assembly()));
-        return spec;
+        return typeSpec;
     }
     static std::string_view FullName() { return EnumTraits<E>::FullName; }
     static std::string_view Assembly() { return EnumTraits<E>::Assembly; }
     static const Nrbf::ClassInfo& Info() {
-        static const Nrbf::ClassInfo info{
-            std::string(FullName()), std::string(Assembly()), {"value__"}, {SlotTraits<Underlying>::Spec()}};
+        static const Nrbf::ClassInfo info{std::string(FullName()),
+                                          std::string(Assembly()),
+                                          {"value__"},
+                                          {SlotTraits<Underlying>::TypeOf()}};
         return info;
     }
     static Nrbf::Value ToValue(const E& value, GraphBuilder& builder) {
@@ -199,10 +201,10 @@ struct SlotTraits<E> {
 
 template <>
 struct SlotTraits<BigInteger> {
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec =
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec =
             Nrbf::TypeSpec::Class(std::string(FullName()), std::string(Assembly()));
-        return spec;
+        return typeSpec;
     }
     static std::string_view FullName() { return "System.Numerics.BigInteger"; }
     static std::string_view Assembly() { return NumericsAssembly; }
@@ -210,7 +212,7 @@ struct SlotTraits<BigInteger> {
         static const Nrbf::ClassInfo info{std::string(FullName()),
                                           std::string(Assembly()),
                                           {"_sign", "_bits"},
-                                          {SlotTraits<int32_t>::Spec(), ArraySlotSpec<uint32_t>()}};
+                                          {SlotTraits<int32_t>::TypeOf(), ArraySlotSpec<uint32_t>()}};
         return info;
     }
     static Nrbf::Value ToValue(const BigInteger& value, GraphBuilder& builder) {
@@ -254,10 +256,10 @@ struct SlotTraits<BigInteger> {
 // Classes of the model, held by reference (shared_ptr, null allowed).
 template <NetClass C>
 struct SlotTraits<std::shared_ptr<C>> {
-    static const Nrbf::TypeSpec& Spec() {
-        static const Nrbf::TypeSpec spec =
+    static const Nrbf::TypeSpec& TypeOf() {
+        static const Nrbf::TypeSpec typeSpec =
             Nrbf::TypeSpec::Class(std::string(FullName()), std::string(Assembly()));
-        return spec;
+        return typeSpec;
     }
     static std::string_view FullName() { return C::StaticTypeName(); }
     static std::string_view Assembly() { return C::StaticAssembly(); }

@@ -170,26 +170,26 @@ private:
 
     // Type information of one slot: the binary type was read already, the additional information follows.
     TypeSpec ReadTypeInfo(BinaryType kind) {
-        TypeSpec spec;
-        spec.kind = kind;
+        TypeSpec typeSpec;
+        typeSpec.kind = kind;
         switch (kind) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
-            spec.primitive = ReadPrimitiveCode(kind == BinaryType::PrimitiveArray);
+            typeSpec.primitive = ReadPrimitiveCode(kind == BinaryType::PrimitiveArray);
             break;
         case BinaryType::SystemClass:
-            spec.className = LengthPrefixedString();
+            typeSpec.className = LengthPrefixedString();
             break;
         case BinaryType::Class: {
-            spec.className = LengthPrefixedString();
+            typeSpec.className = LengthPrefixedString();
             size_t at = _pos;
-            spec.library = LibraryName(I32(), at);
+            typeSpec.library = LibraryName(I32(), at);
             break;
         }
         default:
             break;
         }
-        return spec;
+        return typeSpec;
     }
 
     BinaryType ReadBinaryType() {
@@ -511,9 +511,9 @@ private:
         size_t count = info.memberTypes.size();
         node.values.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            const TypeSpec& spec = info.memberTypes[i];
-            if (spec.kind == BinaryType::Primitive) {
-                node.values[i] = Value::Primitive(spec.primitive, ReadPrimitive(spec.primitive));
+            const TypeSpec& typeSpec = info.memberTypes[i];
+            if (typeSpec.kind == BinaryType::Primitive) {
+                node.values[i] = Value::Primitive(typeSpec.primitive, ReadPrimitive(typeSpec.primitive));
             } else {
                 int64_t unused = 0;
                 ReadSlot(node, i, false, unused, depth);
@@ -574,22 +574,22 @@ private:
     }
 
     // The kind of each value must fit the type its slot declares.
-    static void CheckSlot(const TypeSpec& spec, const Value& value, const Node& owner) {
-        if (value.kind == Value::Kind::Null || spec.kind == BinaryType::Primitive) {
+    static void CheckSlot(const TypeSpec& typeSpec, const Value& value, const Node& owner) {
+        if (value.kind == Value::Kind::Null || typeSpec.kind == BinaryType::Primitive) {
             return;
         }
         auto fail = [&](const char* what) {
-            Fail(owner.offset, fmt::format("{} in a slot typed {}", what, SlotName(spec)));
+            Fail(owner.offset, fmt::format("{} in a slot typed {}", what, SlotName(typeSpec)));
         };
         if (value.kind == Value::Kind::Primitive) {
-            if (spec.kind == BinaryType::String || spec.kind == BinaryType::ObjectArray ||
-                spec.kind == BinaryType::StringArray || spec.kind == BinaryType::PrimitiveArray) {
+            if (typeSpec.kind == BinaryType::String || typeSpec.kind == BinaryType::ObjectArray ||
+                typeSpec.kind == BinaryType::StringArray || typeSpec.kind == BinaryType::PrimitiveArray) {
                 fail("a primitive value");
             }
             return;
         }
         const Node& target = *value.object;
-        switch (spec.kind) {
+        switch (typeSpec.kind) {
         case BinaryType::String:
             if (target.kind != NodeKind::String) {
                 fail("an object that is not a string");
@@ -602,10 +602,11 @@ private:
                 fail("an object that is not a single-dimension array");
             }
             const TypeSpec& element = target.arrayType->element;
-            bool fits = spec.kind == BinaryType::ObjectArray ? element.kind == BinaryType::Object
-                        : spec.kind == BinaryType::StringArray
-                            ? element.kind == BinaryType::String
-                            : element.kind == BinaryType::Primitive && element.primitive == spec.primitive;
+            bool fits =
+                typeSpec.kind == BinaryType::ObjectArray ? element.kind == BinaryType::Object
+                : typeSpec.kind == BinaryType::StringArray
+                    ? element.kind == BinaryType::String
+                    : element.kind == BinaryType::Primitive && element.primitive == typeSpec.primitive;
             if (!fits) {
                 fail("an array of another element type");
             }
@@ -618,8 +619,8 @@ private:
         }
     }
 
-    static std::string SlotName(const TypeSpec& spec) {
-        switch (spec.kind) {
+    static std::string SlotName(const TypeSpec& typeSpec) {
+        switch (typeSpec.kind) {
         case BinaryType::String:
             return "string";
         case BinaryType::Object:
@@ -629,11 +630,11 @@ private:
         case BinaryType::StringArray:
             return "string[]";
         case BinaryType::PrimitiveArray:
-            return std::string(PrimitiveTypeName(spec.primitive)) + "[]";
+            return std::string(PrimitiveTypeName(typeSpec.primitive)) + "[]";
         case BinaryType::Primitive:
-            return std::string(PrimitiveTypeName(spec.primitive));
+            return std::string(PrimitiveTypeName(typeSpec.primitive));
         default:
-            return spec.className;
+            return typeSpec.className;
         }
     }
 

@@ -70,9 +70,9 @@ private:
     }
     int32_t LibraryId(const std::string& library) const { return _libraries.at(library); }
 
-    static const std::string& LibraryOf(const TypeSpec& spec) {
+    static const std::string& LibraryOf(const TypeSpec& typeSpec) {
         static const std::string none;
-        return spec.kind == BinaryType::Class ? spec.library : none;
+        return typeSpec.kind == BinaryType::Class ? typeSpec.library : none;
     }
     static const std::string& LibraryOf(const Node& node) {
         static const std::string none;
@@ -119,8 +119,8 @@ private:
         // The formatter looks at every member's class (the value's, or the declared one for null)
         // before it writes the record, and writes the libraries it meets.
         for (size_t i = 0; i < info.memberTypes.size(); ++i) {
-            const TypeSpec& spec = info.memberTypes[i];
-            if (spec.kind == BinaryType::Primitive || spec.kind == BinaryType::String) {
+            const TypeSpec& typeSpec = info.memberTypes[i];
+            if (typeSpec.kind == BinaryType::Primitive || typeSpec.kind == BinaryType::String) {
                 continue;
             }
             const Value& value = node.values[i];
@@ -139,8 +139,8 @@ private:
         }
         if (!reuse) {
             // Only a member declared with another library than its value's has one still to write.
-            for (const auto& spec : info.memberTypes) {
-                EnsureLibrary(LibraryOf(spec));
+            for (const auto& typeSpec : info.memberTypes) {
+                EnsureLibrary(LibraryOf(typeSpec));
             }
         }
         FlushNulls();
@@ -157,11 +157,11 @@ private:
             for (const auto& name : info.memberNames) {
                 String(name);
             }
-            for (const auto& spec : info.memberTypes) {
-                Byte(static_cast<uint8_t>(spec.kind));
+            for (const auto& typeSpec : info.memberTypes) {
+                Byte(static_cast<uint8_t>(typeSpec.kind));
             }
-            for (const auto& spec : info.memberTypes) {
-                TypeInfo(spec);
+            for (const auto& typeSpec : info.memberTypes) {
+                TypeInfo(typeSpec);
             }
             if (!system) {
                 Int32(LibraryId(info.library));
@@ -176,18 +176,18 @@ private:
         }
     }
 
-    void TypeInfo(const TypeSpec& spec) {
-        switch (spec.kind) {
+    void TypeInfo(const TypeSpec& typeSpec) {
+        switch (typeSpec.kind) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
-            Byte(static_cast<uint8_t>(spec.primitive));
+            Byte(static_cast<uint8_t>(typeSpec.primitive));
             break;
         case BinaryType::SystemClass:
-            String(spec.className);
+            String(typeSpec.className);
             break;
         case BinaryType::Class:
-            String(spec.className);
-            Int32(LibraryId(spec.library));
+            String(typeSpec.className);
+            Int32(LibraryId(typeSpec.library));
             break;
         default:
             break;
@@ -195,9 +195,9 @@ private:
     }
 
     // One member (or array element) that is not a raw primitive.
-    void WriteSlot(const TypeSpec& spec, const Value& value, bool inArray) {
-        if (spec.kind == BinaryType::Primitive) {
-            if (value.kind != Value::Kind::Primitive || value.primitive != spec.primitive) {
+    void WriteSlot(const TypeSpec& typeSpec, const Value& value, bool inArray) {
+        if (typeSpec.kind == BinaryType::Primitive) {
+            if (value.kind != Value::Kind::Primitive || value.primitive != typeSpec.primitive) {
                 throw InvalidOperationException("A primitive slot holds a value of another kind.");
             }
             Primitive(value.primitive, value.bits);
@@ -230,7 +230,7 @@ private:
             }
             return;
         }
-        if (node->kind == NodeKind::Class && node->valueType && spec.kind != BinaryType::Object) {
+        if (node->kind == NodeKind::Class && node->valueType && typeSpec.kind != BinaryType::Object) {
             int32_t id = ValueTypeId();
             if (inArray) {
                 EnsureLibrary(node->classInfo->library);

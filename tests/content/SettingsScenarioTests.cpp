@@ -9,6 +9,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -64,6 +65,10 @@ TEST_F(SettingsScenarioTest, TappingTheSettingsButtonThenTheSoundSwitchMutesSoun
     EXPECT_TRUE(audio.IsMuted(AudioType::Music));
     EXPECT_FALSE(audio.IsMuted(AudioType::Vibro));
     EXPECT_FALSE(theme->isPlaying());
+    engine->RunFor(0.1); // the switch's handle has slid to its off end
+    auto* handle = Platform::InputScript::FindByPath("SettingsWindow/soundToggle/HandleArea/Handle");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(static_cast<Platform::RectTransform&>(handle->transform()).anchorMax().x, 0.0f);
     Preferences::Reload(); // only what reached the file
     EXPECT_EQ(Preferences::GetInt("Sound", 0), 1);
     EXPECT_EQ(Preferences::GetInt("Music", 0), 1);
