@@ -1,45 +1,32 @@
 #pragma once
 
-#include "core/registry/ManagerReference.h"
-#include "platform/engine/Routine.h"
-#include "services/ads/AppLovinAdComponent.h"
-#include "services/analytics/AnalyticsManager.h"
+#include "services/ads/FullScreenAdComponent.h"
 
 namespace Core::Ads {
 
-// Rewarded videos: loading and back-off as for interstitials, on their own retry count. When the SDK
-// reports a video displayed, "rewarded_complete" goes out (with the last non-empty placement) and
-// then AdShownEvent: its subscribers grant the reward at that moment, when the video starts. A video
+// Rewarded videos: the shared full-screen behaviour on their own retry count, reported as
+// "rewarded_started" and "rewarded_complete". When the SDK reports a video displayed, AdShownEvent
+// follows the report: its subscribers grant the reward at that moment, when the video starts. A video
 // that fails to display loads the next one, then raises AdFailedEvent.
-class AppLovinRewardedAds : public AppLovinAdComponent {
+class AppLovinRewardedAds : public FullScreenAdComponent {
 public:
-    AppLovinRewardedAds() { type = AdType::Rewarded; }
+    AppLovinRewardedAds() : FullScreenAdComponent(AdType::Rewarded, "rewarded") {}
 
     void Initialize() override;
-    bool IsReady() override;
-    void ShowAd(const std::string& placement) override;
 
-    int retryAttempt() const { return _retryAttempt; }
-    const std::string& placement() const { return _placement; }
+protected:
+    void LoadOnSdk() override;
+    bool IsLoadedOnSdk() override;
+    void ShowOnSdk() override;
+
+    void OnDisplayed(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo) override;
+    void OnDisplayFailed(const std::string& adUnitId, const Platform::Sdk::AdError& error,
+                         const Platform::Sdk::AdInfo& adInfo) override;
 
 private:
-    void LoadRewardedAd();
-    Platform::Routine LoadAfter(double seconds);
-
-    void OnRewardedAdLoaded(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo);
-    void OnRewardedAdLoadFailed(const std::string& adUnitId, const Platform::Sdk::AdError& error);
-    void OnRewardedAdDisplayed(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo);
-    void OnRewardedAdClicked(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo);
-    void OnRewardedAdRevenuePaid(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo);
-    void OnRewardedAdHidden(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo);
-    void OnRewardedAdDisplayFailed(const std::string& adUnitId, const Platform::Sdk::AdError& error,
-                                   const Platform::Sdk::AdInfo& adInfo);
-    void OnRewardedAdReceivedReward(const std::string& adUnitId, const Platform::Sdk::AdReward& reward,
-                                    const Platform::Sdk::AdInfo& adInfo);
-
-    int _retryAttempt = 0;
-    std::string _placement;
-    ManagersSystem::ManagerReference<Analytics::AnalyticsManager> _analyticsManager;
+    void OnRevenuePaid(const std::string& adUnitId, const Platform::Sdk::AdInfo& adInfo);
+    void OnReceivedReward(const std::string& adUnitId, const Platform::Sdk::AdReward& reward,
+                          const Platform::Sdk::AdInfo& adInfo);
 };
 
 } // namespace Core::Ads
