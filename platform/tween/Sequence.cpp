@@ -146,6 +146,15 @@ TweenPtr<Sequence> Sequence::PrependCallback(std::function<void()> callback) {
 
 // ---- playing
 
+bool Sequence::MoveStep(Step& step, int64_t to) {
+    if (Tween* tween = step.tween.Get()) {
+        tween->MoveTo(std::clamp<int64_t>(to - step.start, 0, step.span), false);
+    } else {
+        Invoke(step.callback, "sequence callback");
+    }
+    return !IsKilled();
+}
+
 void Sequence::Apply(int64_t from, int64_t to) {
     if (to > from) {
         // A step is reached when its span meets (from, to]; callbacks sit at a single instant.
@@ -157,12 +166,7 @@ void Sequence::Apply(int64_t from, int64_t to) {
             if (step.start + step.span <= from) {
                 continue;
             }
-            if (Tween* tween = step.tween.Get()) {
-                tween->MoveTo(std::clamp<int64_t>(to - step.start, 0, step.span), false);
-            } else {
-                Invoke(step.callback, "sequence callback");
-            }
-            if (IsKilled()) {
+            if (!MoveStep(step, to)) {
                 return;
             }
         }
@@ -173,12 +177,7 @@ void Sequence::Apply(int64_t from, int64_t to) {
             if (step.start >= from || step.start + step.span < to) {
                 continue;
             }
-            if (Tween* tween = step.tween.Get()) {
-                tween->MoveTo(std::clamp<int64_t>(to - step.start, 0, step.span), false);
-            } else {
-                Invoke(step.callback, "sequence callback");
-            }
-            if (IsKilled()) {
+            if (!MoveStep(step, to)) {
                 return;
             }
         }

@@ -66,6 +66,9 @@ private:
     int64_t Adopt(const TweenPtr<Tween>& tween);
     void Place(Step step, bool prepended);
     void Shift(int64_t ticks);
+    // Brings one step to the playhead `to` (a tween moved there, a callback run); false once the
+    // sequence has been killed by it.
+    bool MoveStep(Step& step, int64_t to);
 
     std::vector<Step> _steps; // by start, then order
     int64_t _lastPlacedStart = 0;
