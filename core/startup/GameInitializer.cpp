@@ -29,6 +29,7 @@ std::span<const GameInitializer::Phase> GameInitializer::Phases() {
         {6, "notifications", &GameInitializer::CreateNotificationsManager},
         {8, "configuration", &GameInitializer::CreateConfigManager},
         {10, "skins manager", &GameInitializer::CreateSkinsManager},
+        {11, "bonus skins", &GameInitializer::InitializeBonusSkins},
         {12, "speed controller", &GameInitializer::CreateSpeedController},
         {13, "privacy gate", &GameInitializer::PassPrivacyGate},
     };
@@ -105,7 +106,31 @@ std::shared_ptr<ManagersSystem::IManager> MakeManager(int phase, const char* wha
     return factory->second();
 }
 
+std::map<int, GameInitializer::PhaseAction>& PhaseActions() {
+    static std::map<int, GameInitializer::PhaseAction> actions;
+    return actions;
+}
+
+void RunPhaseAction(int phase, const char* what) {
+    auto& actions = PhaseActions();
+    auto action = actions.find(phase);
+    if (action == actions.end()) {
+        throw InvalidOperationException("Start-up phase " + std::to_string(phase) +
+                                        " has no action for the " + what +
+                                        "; the boot scene's builder sets it.");
+    }
+    action->second();
+}
+
 } // namespace
+
+void GameInitializer::SetPhaseAction(int phase, PhaseAction action) {
+    if (action) {
+        PhaseActions()[phase] = std::move(action);
+    } else {
+        PhaseActions().erase(phase);
+    }
+}
 
 void GameInitializer::SetManagerFactory(int phase, ManagerFactory factory) {
     if (factory) {
@@ -138,6 +163,13 @@ Task<> GameInitializer::CreateConfigManager() {
 // Its constructor reads the skin catalogue and the stored skins, registered by now.
 Task<> GameInitializer::CreateSkinsManager() {
     ManagersSystem::ManagersHolder::AddManager(MakeManager(10, "skins manager"));
+    return Task<>::Completed();
+}
+
+// The bonus skins are a component of the boot scene that reads the skins manager, registered by now, and
+// registers itself.
+Task<> GameInitializer::InitializeBonusSkins() {
+    RunPhaseAction(11, "bonus skins");
     return Task<>::Completed();
 }
 

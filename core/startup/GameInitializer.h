@@ -52,6 +52,11 @@ public:
     // An empty factory removes the phase's entry.
     using ManagerFactory = std::function<std::shared_ptr<ManagersSystem::IManager>()>;
     static void SetManagerFactory(int phase, ManagerFactory factory);
+    // Phases that act on components of the boot scene itself (phase 11 initialises the scene's bonus
+    // skins, which register themselves) run the action that the scene's builder sets for their number;
+    // a phase without one fails like a phase without its factory. An empty action removes the entry.
+    using PhaseAction = std::function<void()>;
+    static void SetPhaseAction(int phase, PhaseAction action);
 
     void Start() override;
 
@@ -85,6 +90,7 @@ private:
     Platform::Task<> CreateNotificationsManager();
     Platform::Task<> CreateConfigManager();
     Platform::Task<> CreateSkinsManager();
+    Platform::Task<> InitializeBonusSkins();
     Platform::Task<> CreateSpeedController();
     Platform::Task<> PassPrivacyGate();
 

@@ -28,18 +28,26 @@ class GameInitializerTest : public Testing::EngineTest {
 protected:
     Tests::TempDataFolder data;
     GameInitializer* initializer = nullptr;
+    // What the boot scene's phase-11 action saw.
+    int bonusSkinsInitialized = 0;
+    bool bonusSkinsSawSkins = false;
 
     void SetUp() override {
         Core::ManagersSystem::ManagersHolder::ClearForTests();
         GameInitializer::SetManagerFactory(6, [] { return std::make_shared<NotificationsStandIn>(); });
         GameInitializer::SetManagerFactory(10, [] { return std::make_shared<StandInManager>(); });
         GameInitializer::SetManagerFactory(12, [] { return std::make_shared<SpeedStandIn>(); });
+        GameInitializer::SetPhaseAction(11, [this] {
+            bonusSkinsSawSkins = Core::ManagersSystem::ManagersHolder::Contains<StandInManager>();
+            ++bonusSkinsInitialized;
+        });
     }
     void TearDown() override {
         EngineTest::TearDown();
         GameInitializer::SetManagerFactory(6, nullptr);
         GameInitializer::SetManagerFactory(10, nullptr);
         GameInitializer::SetManagerFactory(12, nullptr);
+        GameInitializer::SetPhaseAction(11, nullptr);
         Core::ManagersSystem::ManagersHolder::ClearForTests();
         Resources::Clear();
     }
@@ -140,6 +148,23 @@ TEST_F(GameInitializerTest, APhaseWithoutItsManagerFactoryStopsTheSequence) {
     EXPECT_FALSE(log.Contains("Start-up phase 13 "));
     EXPECT_EQ(log.Count(LogLevel::Error, "Start-up phase 10 has no factory"), 1u);
     EXPECT_FALSE(log.Contains("Loading completed"));
+}
+
+TEST_F(GameInitializerTest, PhaseElevenRunsTheScenesActionOnceAfterTheSkinsAndWithoutOneStops) {
+    Boot();
+    EXPECT_EQ(bonusSkinsInitialized, 1);
+    EXPECT_TRUE(bonusSkinsSawSkins);
+
+    engine.reset();
+    Core::ManagersSystem::ManagersHolder::ClearForTests();
+    engine = std::make_unique<Engine>();
+    log.Clear();
+    GameInitializer::SetPhaseAction(11, nullptr);
+    Boot();
+    EXPECT_TRUE(log.Contains("Start-up phase 10 "));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Start-up phase 11 has no action"), 1u);
+    EXPECT_FALSE(log.Contains("Start-up phase 12 "));
+    EXPECT_EQ(bonusSkinsInitialized, 1);
 }
 
 struct TestWatcher : Component, Core::ManagersSystem::IManager {};

@@ -1,0 +1,65 @@
+#include "content/BootScene.h"
+#include "content/Scenes.h"
+#include "core/registry/ManagersHolder.h"
+#include "core/startup/GameInitializer.h"
+#include "gameplay/skins/BonusSkinsManager.h"
+#include "gameplay/skins/SkinsManager.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/Preferences.h"
+#include "support/EngineFixture.h"
+#include "support/TempDataFolder.h"
+
+#include <set>
+
+using namespace Platform;
+using Core::GameInitializer;
+using Core::ManagersSystem::ManagersHolder;
+using Gameplay::BonusSkinsManager;
+using Gameplay::Skins::SkinsManager;
+
+namespace {
+
+// The shipped boot scene, started as the game starts it, on a fresh data folder with consent given.
+class BootSceneTest : public Testing::EngineTest {
+protected:
+    Tests::TempDataFolder data;
+
+    void SetUp() override { ManagersHolder::ClearForTests(); }
+    void TearDown() override {
+        EngineTest::TearDown();
+        for (int phase : {6, 10, 12}) {
+            GameInitializer::SetManagerFactory(phase, nullptr);
+        }
+        GameInitializer::SetPhaseAction(11, nullptr);
+        ManagersHolder::ClearForTests();
+        Resources::Clear();
+    }
+};
+
+TEST_F(BootSceneTest, TheBonusSkinsAreReadyAfterStartUpAndOutliveTheBootScene) {
+    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
+    Content::RegisterScenes(engine->scenes());
+    int flightBuilt = 0;
+    engine->scenes().Register(GameInitializer::FlightScene, [&](SceneContent&) { ++flightBuilt; });
+    engine->StartScene(Content::BootScene::Name);
+    ASSERT_TRUE(engine->RunUntil([&] { return flightBuilt == 1; }, 5));
+    engine->RunFrames(2);
+
+    auto& bonusSkins = ManagersHolder::GetManager<BonusSkinsManager>();
+    auto& skins = ManagersHolder::GetManager<SkinsManager>();
+    ASSERT_GE(bonusSkins.skins.size(), 4u);
+    std::set<int32_t> ids;
+    for (const auto& bonus : bonusSkins.skins) {
+        EXPECT_EQ(bonus.skinType, SkinsManager::SkinType::Bomb);
+        EXPECT_NE(skins.PlaneId(SkinsManager::SkinType::Bomb, bonus.skinId), -1) << "bomb " << bonus.skinId;
+        EXPECT_FALSE(skins.IsPurchased(SkinsManager::SkinType::Bomb, bonus.skinId))
+            << "bomb " << bonus.skinId;
+        ids.insert(bonus.id);
+    }
+    EXPECT_EQ(ids.size(), bonusSkins.skins.size());
+    ASSERT_NE(bonusSkins.GetCurrentSkin(), nullptr);
+    EXPECT_EQ(bonusSkins.CurrentSkinProgress(), 0);
+    EXPECT_FALSE(bonusSkins.AllCompleted());
+}
+
+} // namespace
