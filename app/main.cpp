@@ -47,7 +47,8 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
     engine.AddSystem<SignalWatcher>();
     Platform::Preferences::SaveOnQuit(engine);
     // Until the window arrives every run is headless, and headless runs stay silent.
-    Platform::AudioSystem::Install(engine, options.headless ? Platform::AudioOutput::Null : Platform::AudioOutput::Sdl);
+    Platform::AudioSystem::Install(engine, options.headless ? Platform::AudioOutput::Null
+                                                            : Platform::AudioOutput::Sdl);
     Content::RegisterScenes(engine.scenes());
     engine.StartScene(Content::BootScene::Name);
 

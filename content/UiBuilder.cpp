@@ -21,8 +21,8 @@ Image* UiBuilder::Panel(const std::string& name, Transform& parent, const Placem
     return image;
 }
 
-Text* UiBuilder::Label(const std::string& name, Transform& parent, const Placement& at, const std::string& text,
-                       int fontSize, const Color& color) {
+Text* UiBuilder::Label(const std::string& name, Transform& parent, const Placement& at,
+                       const std::string& text, int fontSize, const Color& color) {
     auto* label = Element(name, parent, at)->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);

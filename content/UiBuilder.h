@@ -29,14 +29,16 @@ public:
         return {anchor, anchor, position, size};
     }
 
-    static Platform::GameObject* Element(const std::string& name, Platform::Transform& parent, const Placement& at);
+    static Platform::GameObject* Element(const std::string& name, Platform::Transform& parent,
+                                         const Placement& at);
     static Platform::Image* Panel(const std::string& name, Platform::Transform& parent, const Placement& at,
                                   const Platform::Color& color);
     static Platform::Text* Label(const std::string& name, Platform::Transform& parent, const Placement& at,
                                  const std::string& text, int fontSize, const Platform::Color& color);
     // A tinted panel with a centred label; the button presses its panel darker.
-    static Platform::Button* TextButton(const std::string& name, Platform::Transform& parent, const Placement& at,
-                                        const std::string& label, const Platform::Color& color);
+    static Platform::Button* TextButton(const std::string& name, Platform::Transform& parent,
+                                        const Placement& at, const std::string& label,
+                                        const Platform::Color& color);
 };
 
 } // namespace Content

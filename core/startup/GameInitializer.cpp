@@ -191,9 +191,10 @@ Task<> GameInitializer::PassPrivacyGate() {
                 }
             })});
     } else {
-        Log::Warning("Start-up waits for the privacy policy to be accepted, and there is no window manager to "
-                     "open \"{}\"; the game stays in the boot scene.",
-                     PrivacyWindow);
+        Log::Warning(
+            "Start-up waits for the privacy policy to be accepted, and there is no window manager to "
+            "open \"{}\"; the game stays in the boot scene.",
+            PrivacyWindow);
     }
     return Task<>::Completed();
 }

@@ -7,7 +7,9 @@
 namespace Platform {
 
 std::string CompositeFormat(std::string_view text, const std::vector<std::string>& arguments) {
-    auto fail = [&] { throw FormatException("Input string was not in a correct format: \"" + std::string(text) + "\""); };
+    auto fail = [&] {
+        throw FormatException("Input string was not in a correct format: \"" + std::string(text) + "\"");
+    };
     std::string result;
     result.reserve(text.size() + 8);
     for (size_t i = 0; i < text.size(); ++i) {

@@ -14,12 +14,12 @@ template <class... Args>
 std::string CompositeFormatOf(std::string_view text, const Args&... arguments) {
     std::vector<std::string> texts;
     (texts.push_back([](const auto& value) {
-         if constexpr (std::is_convertible_v<decltype(value), std::string_view>) {
-             return std::string(value);
-         } else {
-             return std::to_string(value);
-         }
-     }(arguments)),
+        if constexpr (std::is_convertible_v<decltype(value), std::string_view>) {
+            return std::string(value);
+        } else {
+            return std::to_string(value);
+        }
+    }(arguments)),
      ...);
     return CompositeFormat(text, texts);
 }

@@ -13,8 +13,9 @@ inline ::testing::AssertionResult Near(const Platform::Vector3& actual, const Pl
     if (glm::all(glm::epsilonEqual(actual, expected, epsilon))) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 } // namespace Testing

@@ -2,7 +2,9 @@
 
 namespace Core::UI::Windows {
 
-void Window::Open(IWindowsManager& windowsManager, const WindowArgs&) { _windowsManager = &windowsManager; }
+void Window::Open(IWindowsManager& windowsManager, const WindowArgs&) {
+    _windowsManager = &windowsManager;
+}
 
 void Window::Close() {
     if (_windowsManager != nullptr) {
@@ -63,6 +65,8 @@ void UIWindow::Close() {
     }
 }
 
-void UIWindow::OnWindowDisappeared() { Window::Close(); }
+void UIWindow::OnWindowDisappeared() {
+    Window::Close();
+}
 
 } // namespace Core::UI::Windows

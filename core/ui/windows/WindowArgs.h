@@ -31,8 +31,8 @@ public:
     WindowArg(std::string value) : _value(std::move(value)) {}
     WindowArg(std::function<void()> value) : _value(std::move(value)) {}
     template <class E>
-        requires std::is_enum_v<E>
-    WindowArg(E value) : _value(EnumValue{std::type_index(typeid(E)), static_cast<int32_t>(value)}) {}
+    requires std::is_enum_v<E> WindowArg(E value)
+        : _value(EnumValue{std::type_index(typeid(E)), static_cast<int32_t>(value)}) {}
 
     bool IsNothing() const { return std::holds_alternative<std::monostate>(_value); }
 

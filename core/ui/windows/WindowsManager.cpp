@@ -9,7 +9,9 @@
 namespace Core::UI::Windows {
 using namespace Platform;
 
-void WindowsManager::Awake() { ManagersSystem::ManagersHolder::AddManager(*this); }
+void WindowsManager::Awake() {
+    ManagersSystem::ManagersHolder::AddManager(*this);
+}
 
 void WindowsManager::Open(const std::string& windowName, WindowArgs args) {
     if (_windows.contains(windowName)) {
@@ -20,7 +22,8 @@ void WindowsManager::Open(const std::string& windowName, WindowArgs args) {
 
 Task<> WindowsManager::OpenAsync(std::string windowName, WindowArgs args) {
     Ref<WindowsManager> self(this);
-    const Template* loaded = co_await Utils::ResourceLoader::Load<Template>(std::string(DefaultLoadPath) + "/" + windowName);
+    const Template* loaded =
+        co_await Utils::ResourceLoader::Load<Template>(std::string(DefaultLoadPath) + "/" + windowName);
     if (!self || _windows.contains(windowName)) {
         co_return; // opened meanwhile by a quicker load, or the manager is gone
     }
@@ -72,8 +75,10 @@ WindowsQueue& WindowsQueue::Append(std::string windowsKey, WindowArgs args) {
 }
 
 void WindowsQueue::Start() {
-    if (auto* manager = dynamic_cast<WindowsManager*>(&_windowsManager); manager != nullptr && !_subscription) {
-        _subscription = manager->WindowClosedEvent.Add([this](std::string name) { OnWindowClosed(std::move(name)); });
+    if (auto* manager = dynamic_cast<WindowsManager*>(&_windowsManager);
+        manager != nullptr && !_subscription) {
+        _subscription =
+            manager->WindowClosedEvent.Add([this](std::string name) { OnWindowClosed(std::move(name)); });
     }
     ShowNext();
     OnStart.Invoke();

@@ -31,7 +31,9 @@ public:
     void Open(const std::string& windowName, WindowArgs args) override;
     void Close(const std::string& windowName) override;
     bool IsAnyWindowOpened() const override { return !_windows.empty(); }
-    bool IsWindowOpened(const std::string& windowName) const override { return _windows.contains(windowName); }
+    bool IsWindowOpened(const std::string& windowName) const override {
+        return _windows.contains(windowName);
+    }
     Window* Find(const std::string& windowName) const;
 
 private:

@@ -192,18 +192,20 @@ namespace {
 class ConsentStandIn : public Core::UI::Windows::Window {
 public:
     static inline std::function<void()> accept;
-    void Open(Core::UI::Windows::IWindowsManager& manager, const Core::UI::Windows::WindowArgs& args) override {
+    void Open(Core::UI::Windows::IWindowsManager& manager,
+              const Core::UI::Windows::WindowArgs& args) override {
         Window::Open(manager, args);
         accept = args.Get<std::function<void()>>(0);
     }
 };
 
 TEST_F(GameInitializerTest, MissingConsentOpensThePrivacyWindowAndItsCallbackLoads) {
-    Resources::Register(std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/PrivacyPolicyWindow", [] {
-        return std::make_unique<Template>("PrivacyPolicyWindow", [](GameObject& root) {
-            root.AddComponent<ConsentStandIn>()->windowName = "PrivacyPolicyWindow";
+    Resources::Register(
+        std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/PrivacyPolicyWindow", [] {
+            return std::make_unique<Template>("PrivacyPolicyWindow", [](GameObject& root) {
+                root.AddComponent<ConsentStandIn>()->windowName = "PrivacyPolicyWindow";
+            });
         });
-    });
     auto* windows = GameObject::Create("Windows")->AddComponent<Core::UI::Windows::WindowsManager>();
     ConsentStandIn::accept = nullptr;
     Boot();

@@ -23,15 +23,17 @@ TEST(BonusManager, RingOperationsAndDeaths) {
         int expected;
     };
     const Case cases[] = {
-        {BonusType::Add, 5, 1, 6},        {BonusType::Subtract, 10, 3, -7}, {BonusType::Multiply, 3, 4, 12},
-        {BonusType::Divide, 2, 7, 3},     {BonusType::Divide, 2, -7, -3},   {BonusType::Multiply, 0, 9, 0},
+        {BonusType::Add, 5, 1, 6},    {BonusType::Subtract, 10, 3, -7}, {BonusType::Multiply, 3, 4, 12},
+        {BonusType::Divide, 2, 7, 3}, {BonusType::Divide, 2, -7, -3},   {BonusType::Multiply, 0, 9, 0},
     };
     for (const Case& c : cases) {
         BonusManager manager;
         manager.ApplyBonus(BonusType::Add, c.from - 1);
         std::vector<std::string> events;
-        manager.CountUpdatedEvent.Add([&] { events.push_back("count " + std::to_string(manager.PlanesCount())); });
-        manager.PlanesUpdatedEvent.Add([&](BonusType, int bonus) { events.push_back("planes " + std::to_string(bonus)); });
+        manager.CountUpdatedEvent.Add(
+            [&] { events.push_back("count " + std::to_string(manager.PlanesCount())); });
+        manager.PlanesUpdatedEvent.Add(
+            [&](BonusType, int bonus) { events.push_back("planes " + std::to_string(bonus)); });
         manager.ApplyBonus(c.type, c.bonus);
         EXPECT_EQ(manager.PlanesCount(), c.expected) << int(c.type) << " " << c.bonus << " on " << c.from;
         EXPECT_EQ(events, (std::vector<std::string>{"count " + std::to_string(c.expected),

@@ -25,8 +25,8 @@ public:
         if (args.size() > 0) {
             number = args.Get<int>(0);
         }
-        journal->entries.push_back("open " + windowName + " opened=" +
-                                   std::to_string(manager.IsWindowOpened(windowName)));
+        journal->entries.push_back("open " + windowName +
+                                   " opened=" + std::to_string(manager.IsWindowOpened(windowName)));
     }
 
 protected:
@@ -63,8 +63,10 @@ protected:
         auto* holder = GameObject::Create("Canvas");
         manager = GameObject::Create("WindowsManager")->AddComponent<WindowsManager>();
         manager->windowsHolder = &holder->transform();
-        manager->WindowOpenedEvent.Add([this](std::string name) { journal.entries.push_back("event open " + name); });
-        manager->WindowClosedEvent.Add([this](std::string name) { journal.entries.push_back("event close " + name); });
+        manager->WindowOpenedEvent.Add(
+            [this](std::string name) { journal.entries.push_back("event open " + name); });
+        manager->WindowClosedEvent.Add(
+            [this](std::string name) { journal.entries.push_back("event close " + name); });
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -80,8 +82,8 @@ TEST_F(WindowsTest, TwoOpensOfOneNameMakeOneWindowThatCountsAsOpenOnlyAfterItsOp
     manager->Open("A", {8});
     EXPECT_FALSE(manager->IsWindowOpened("A")); // still loading
     Settle();
-    EXPECT_EQ(journal.entries,
-              (std::vector<std::string>{"appeared A", "open A opened=0", "event open A"})); // no animator: at once
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"appeared A", "open A opened=0",
+                                                         "event open A"})); // no animator: at once
     EXPECT_TRUE(manager->IsWindowOpened("A"));
     EXPECT_EQ(static_cast<ProbeWindow*>(manager->Find("A"))->number, 7);
     EXPECT_EQ(manager->Find("A")->transform().parent()->gameObject().name(), "Canvas");
