@@ -1,5 +1,6 @@
 #include "content/WindowsContent.h"
 
+#include "content/LevelFailWindowTemplate.h"
 #include "content/PrivacyWindowTemplate.h"
 #include "content/SettingsWindowTemplate.h"
 #include "content/UiBuilder.h"
@@ -20,6 +21,7 @@ using namespace Platform;
 void WindowsContent::RegisterTemplates() {
     RegisterPrivacyWindow();
     RegisterSettingsWindow();
+    RegisterLevelFailWindow();
 }
 
 void WindowsContent::Build() {
