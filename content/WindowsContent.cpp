@@ -1,6 +1,7 @@
 #include "content/WindowsContent.h"
 
 #include "content/LevelFailWindowTemplate.h"
+#include "content/PlaneUnlockedWindowTemplate.h"
 #include "content/PrivacyWindowTemplate.h"
 #include "content/SettingsWindowTemplate.h"
 #include "content/UiBuilder.h"
@@ -22,6 +23,7 @@ void WindowsContent::RegisterTemplates() {
     RegisterPrivacyWindow();
     RegisterSettingsWindow();
     RegisterLevelFailWindow();
+    RegisterPlaneUnlockedWindow();
 }
 
 void WindowsContent::Build() {
