@@ -1,7 +1,7 @@
 #include "content/WindowsContent.h"
 #include "core/ui/windows/WindowsManager.h"
-#include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
+#include "support/ScriptedTap.h"
 #include "tests/services/ads/AdsFixture.h"
 #include "ui/windows/LevelFailWindow.h"
 
@@ -33,8 +33,7 @@ protected:
         windows->Open("LevelFailWindow", std::move(args));
         Run(0.3);
         ASSERT_TRUE(windows->IsWindowOpened("LevelFailWindow"));
-        engine->AddSystem<InputScript>(InputScript::Parse(R"([{"tap": "LevelFailWindow/retryButton"}])"));
-        Run(0.3);
+        Testing::TapByPath(*engine, "LevelFailWindow/retryButton");
     }
     bool InterstitialShowing() const { return network->screenState().fullscreen.has_value(); }
 };

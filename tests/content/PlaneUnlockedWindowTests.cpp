@@ -4,12 +4,12 @@
 #include "core/startup/GameInitializer.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "gameplay/skins/SkinsManager.h"
-#include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
 #include "ui/windows/PlaneUnlockedWindow.h"
 
@@ -52,10 +52,7 @@ protected:
         ManagersHolder::ClearForTests();
         Resources::Clear();
     }
-    void Tap(const std::string& path) {
-        engine->AddSystem<InputScript>(InputScript::Parse("[{\"tap\": \"" + path + "\"}]"));
-        engine->RunFor(0.3);
-    }
+    void Tap(const std::string& path) { Testing::TapByPath(*engine, path); }
     std::function<void()> Counter() {
         return [this] { ++collected; };
     }

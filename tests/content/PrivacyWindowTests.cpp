@@ -2,9 +2,9 @@
 #include "core/registry/ManagersHolder.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/input/EventSystem.h"
-#include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedTap.h"
 
 using namespace Platform;
 using Core::ManagersSystem::ManagersHolder;
@@ -32,10 +32,7 @@ protected:
         Resources::Clear();
         ManagersHolder::ClearForTests();
     }
-    void Tap(const char* path) {
-        engine->AddSystem<InputScript>(InputScript::Parse(std::string("[{\"tap\": \"") + path + "\"}]"));
-        engine->RunFor(0.2);
-    }
+    void Tap(const char* path) { Testing::TapByPath(*engine, path, 0.2); }
 };
 
 TEST_F(PrivacyWindowTest, AcceptContinuesAndCloses) {
