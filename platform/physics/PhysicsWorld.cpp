@@ -22,6 +22,15 @@ namespace {
 btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
+
+// Bullet rescales a shape by dividing by its previous scaling, so a zero scale would leave the shape
+// without a size for good (a plane that grows in from scale zero would never touch anything). Each
+// axis keeps a tiny size instead.
+btVector3 ShapeScaling(const Vector3& scale) {
+    constexpr float Smallest = 1e-4f;
+    auto axis = [](float s) { return std::abs(s) < Smallest ? (s < 0 ? -Smallest : Smallest) : s; };
+    return btVector3(axis(scale.x), axis(scale.y), axis(scale.z));
+}
 Vector3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -215,7 +224,7 @@ struct PhysicsWorld::Impl {
             proxy->colliders.emplace_back(collider);
         }
         proxy->scale = object.transform().lossyScale();
-        proxy->shape->setLocalScaling(ToBt(proxy->scale));
+        proxy->shape->setLocalScaling(ShapeScaling(proxy->scale));
         btTransform pose = PoseOf(object.transform());
         proxy->lastPose = pose;
 
@@ -357,7 +366,7 @@ struct PhysicsWorld::Impl {
             bool moved = false;
             if (scale != proxy.scale) {
                 proxy.scale = scale;
-                proxy.shape->setLocalScaling(ToBt(scale));
+                proxy.shape->setLocalScaling(ShapeScaling(scale));
                 moved = true;
             }
             btTransform pose = PoseOf(transform);

@@ -129,6 +129,20 @@ TEST_F(PhysicsTest, TriggersReportEnterAndLetBodiesThrough) {
     EXPECT_LT(plane->transform().position().y, 4); // fell through
 }
 
+TEST_F(PhysicsTest, AColliderThatGrewFromZeroScaleStillTouches) {
+    auto* ring = Solid("Ring", {0, 5, 0}, false);
+    ring->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* plane = Solid<SphereCollider>("Plane", {0, 8, 0}, true, true);
+    plane->transform().SetLocalScale(Vector3(0)); // hidden, as a plane before it grows in
+    Steps(1);
+    plane->transform().SetLocalScale(Vector3(1));
+    for (float y = 8; y > 2; y -= 0.5f) {
+        plane->transform().SetPosition({0, y, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(Log(ring), (Seen{"trigger Plane"}));
+}
+
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyAndDisabledOnesVanish) {
     auto* carrier = GameObject::Create("Carrier");
     carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
