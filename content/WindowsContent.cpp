@@ -1,5 +1,6 @@
 #include "content/WindowsContent.h"
 
+#include "content/LevelCompleteWindowTemplate.h"
 #include "content/LevelFailWindowTemplate.h"
 #include "content/PlaneUnlockedWindowTemplate.h"
 #include "content/PrivacyWindowTemplate.h"
@@ -24,6 +25,7 @@ void WindowsContent::RegisterTemplates() {
     RegisterSettingsWindow();
     RegisterLevelFailWindow();
     RegisterPlaneUnlockedWindow();
+    RegisterLevelCompleteWindow();
 }
 
 void WindowsContent::Build() {
