@@ -1,5 +1,6 @@
 #include "content/LevelCompleteWindowTemplate.h"
 
+#include "content/SkinsAtlas.h"
 #include "content/UiBuilder.h"
 #include "core/audio/GameSounds.h"
 #include "core/ui/windows/WindowsManager.h"
@@ -101,6 +102,7 @@ void Build(GameObject& root) {
     rect.SetSizeDelta({0, 0});
     auto* window = root.AddComponent<LevelCompleteWindow>();
     window->windowName = LevelCompleteWindow::Name;
+    window->skinsSpriteAtlas = SkinsAtlas::Get();
     CanvasGroup* windowGroup = root.AddComponent<CanvasGroup>();
 
     AudioAssetLoaders::Register();

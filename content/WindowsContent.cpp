@@ -5,6 +5,8 @@
 #include "content/PlaneUnlockedWindowTemplate.h"
 #include "content/PrivacyWindowTemplate.h"
 #include "content/SettingsWindowTemplate.h"
+#include "content/ShopWindowTemplate.h"
+#include "content/SkinsAtlas.h"
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
 #include "core/audio/ui/AudioButton.h"
@@ -26,6 +28,8 @@ void WindowsContent::RegisterTemplates() {
     RegisterLevelFailWindow();
     RegisterPlaneUnlockedWindow();
     RegisterLevelCompleteWindow();
+    RegisterShopWindow();
+    SkinsAtlas::Register();
 }
 
 void WindowsContent::Build() {
