@@ -1,6 +1,7 @@
 #include "content/BootScene.h"
 
 #include "content/AudioContent.h"
+#include "content/DebugContent.h"
 #include "content/FadeContent.h"
 #include "content/LoadingScreen.h"
 #include "content/OutsideServices.h"
@@ -56,6 +57,7 @@ void BootScene::Build(Platform::SceneContent& /*scene*/) {
     FadeContent::Build();
     OutsideServices::Build();
     AudioContent::Build();
+    DebugContent::Build();
 }
 
 } // namespace Content
