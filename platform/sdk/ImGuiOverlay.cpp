@@ -140,7 +140,10 @@ void ImGuiOverlay::Draw() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void ImGuiOverlay::DrawFrame(float width, float height) {
+bool ImGuiOverlay::DrawFrame(float width, float height) {
+    if (!IsOpen()) {
+        return false;
+    }
     EnsureContext();
     ContextScope scope(_context);
     ImGuiIO& io = ImGui::GetIO();
@@ -152,6 +155,7 @@ void ImGuiOverlay::DrawFrame(float width, float height) {
         io.Fonts->GetTexDataAsRGBA32(&pixels, &atlasWidth, &atlasHeight);
     }
     BuildFrame();
+    return true;
 }
 
 } // namespace Platform::Sdk

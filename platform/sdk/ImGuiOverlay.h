@@ -11,8 +11,8 @@ namespace Platform::Sdk {
 // window events pass straight to the game. While it is open it takes the pointer and keyboard events
 // ImGui wants (over one of its windows, or typing into a field).
 //
-// DrawFrame(width, height) builds one frame without any window or GL context (ImGui runs without back
-// ends once the display size and the font atlas are set): for tests and headless runs. Nothing is ever
+// DrawFrame(width, height) builds one frame (when open) without any window or GL context (ImGui runs without
+// back ends once the display size and the font atlas are set): for tests and headless runs. Nothing is ever
 // written to an ImGui settings file. Main thread only.
 class ImGuiOverlay : public WindowOverlay {
 public:
@@ -26,8 +26,11 @@ public:
     void Draw() override;
     void Detach() override;
 
-    void DrawFrame(float width, float height);
+    // Whether it drew: a closed overlay builds no frame.
+    bool DrawFrame(float width, float height);
     bool attached() const { return _window != nullptr; }
+    // The overlay's own context (null until first used), for inspecting what a frame built.
+    ImGuiContext* context() const { return _context; }
 
 protected:
     virtual bool IsOpen() const = 0;
