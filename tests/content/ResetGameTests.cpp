@@ -8,13 +8,16 @@
 #include "core/ui/windows/WindowsManager.h"
 #include "core/wallet/PlayerWallet.h"
 #include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
 #include "platform/net/Boxed.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
+#include "ui/views/CurrencyView.h"
 
 using namespace Platform;
 using Core::GameInitializer;
@@ -78,9 +81,14 @@ TEST_F(ResetGameTest, TheCheatsSetCoinsAndAResetStartsTheGameAfresh) {
     auto options = Content::DebugContent::Options();
     ASSERT_NE(options, nullptr);
 
+    auto* counter = GameObject::Create("Coins");
+    auto* label = counter->AddComponent<Text>();
+    counter->AddComponent<UI::CurrencyView>()->label = label;
     options->Set("Amount", std::string("1000"));
     options->Invoke("SetCurrency");
     EXPECT_EQ(Money(), Net::BigInteger(1000));
+    engine->RunFor(0.5);
+    EXPECT_EQ(label->text(), "1000") << "the counter counts to the new balance";
     ManagersHolder::GetManager<Core::DataSaver>().PutData("Level", Net::Box(7));
     ManagersHolder::GetManager<Core::DataStorage::DataSaveWatcher>().ForceSave();
     engine->RunFor(0.5);
