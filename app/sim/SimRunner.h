@@ -16,7 +16,8 @@
 
 namespace Platform {
 class Engine;
-}
+class GameObject;
+} // namespace Platform
 
 namespace App::Sim {
 
@@ -64,7 +65,7 @@ private:
     void ObserveFlight();
     void SnapshotCounts();
     // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
-    bool TapWhenReady(const std::string& path);
+    bool TapWhenReady(const std::string& key, const Platform::GameObject* target);
     bool TapWhenReady(const std::string& key, const std::optional<Platform::Vector2>& point);
 
     SimOptions _options;
