@@ -141,7 +141,7 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
         // The string hangs from the knot to the bomb and leaves with the balloon.
         auto* string = GameObject::Create("String", balloonObject->transform());
         const float length = std::sqrt(2.1f * 2.1f + spread * spread) / 1.8f;
-        string->transform().SetLocalPosition({0, -length / 2, -spread / 1.8f / 2});
+        string->transform().SetLocalPosition({0, -2.1f / 1.8f / 2, -spread / 1.8f / 2});
         string->transform().SetLocalEulerAngles({std::atan2(spread, 2.1f) * Math::Rad2Deg, 0, 0});
         Draw(*string, MeshFactory::Cylinder(0.02f, length, 4), {0.9f, 0.9f, 0.9f, 1});
         auto* balloon = balloonObject->AddComponent<Gameplay::Fly::Balloon>();
