@@ -2,12 +2,14 @@
 
 #include "content/BootScene.h"
 #include "content/WindowsContent.h"
+#include "content/folding/FoldPlanesContent.h"
 #include "platform/engine/SceneManager.h"
 
 namespace Content {
 
 void RegisterScenes(Platform::SceneManager& scenes) {
     WindowsContent::RegisterTemplates();
+    FoldPlanesContent::RegisterTemplates();
     scenes.Register(BootScene::Name, &BootScene::Build);
 }
 
