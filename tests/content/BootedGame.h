@@ -19,7 +19,8 @@
 
 namespace Testing {
 
-// The shipped game booted up to the flight scene (a stand-in that counts its loads), over an ad network
+// The shipped game booted up to its first scene (stand-ins for the flight and folding scenes that count
+// their loads; a fresh data folder goes to fold the first plane), over an ad network
 // that always fills, with every manager registered and the windows' templates in place.
 class BootedGame : public EngineTest {
 protected:
@@ -27,6 +28,7 @@ protected:
     std::shared_ptr<Platform::Sdk::AdMediationStandIn> network;
     Core::UI::Windows::WindowsManager* windows = nullptr;
     int flightLoads = 0;
+    int foldLoads = 0;
 
     void SetUp() override {
         using Core::GameInitializer;
@@ -39,15 +41,16 @@ protected:
         Content::RegisterScenes(engine->scenes());
         engine->scenes().Register(GameInitializer::FlightScene,
                                   [this](Platform::SceneContent&) { ++flightLoads; });
+        engine->scenes().Register("MainScreen", [this](Platform::SceneContent&) { ++foldLoads; });
         engine->StartScene(Content::BootScene::Name);
-        ASSERT_TRUE(engine->RunUntil([this] { return flightLoads == 1; }, 5));
+        ASSERT_TRUE(engine->RunUntil([this] { return flightLoads + foldLoads == 1; }, 5));
         engine->RunFor(1); // the ads have loaded
         windows = &Core::ManagersSystem::ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>();
     }
     void TearDown() override {
         using Core::GameInitializer;
         EngineTest::TearDown();
-        for (int phase : {6, 10, 12}) {
+        for (int phase : {6, 7, 9, 10, 12}) {
             GameInitializer::SetManagerFactory(phase, nullptr);
         }
         GameInitializer::SetPhaseAction(11, nullptr);
