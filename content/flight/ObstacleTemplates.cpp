@@ -64,36 +64,36 @@ AudioClip* ExplosionSound() {
 
 } // namespace
 
-GameObject& ObstacleTemplates::Build(Transform& parent, const LevelDescription::ObstacleSpec& spec) {
-    switch (spec.kind) {
+GameObject& ObstacleTemplates::Build(Transform& parent, const LevelDescription::ObstacleEntry& entry) {
+    switch (entry.kind) {
     case Kind::Bomb:
-        return Bomb(parent, spec.position, spec.balloons);
+        return Bomb(parent, entry.position, entry.balloons);
     case Kind::Drone:
-        return Drone(parent, spec.position);
+        return Drone(parent, entry.position);
     case Kind::RotatingBar:
-        return RotatingBar(parent, spec.position, spec.length, spec.spin);
+        return RotatingBar(parent, entry.position, entry.length, entry.spin);
     case Kind::Levitating:
-        return Levitating(parent, spec.position, spec.size, spec.to, spec.duration, spec.loops);
+        return Levitating(parent, entry.position, entry.size, entry.to, entry.duration, entry.loops);
     case Kind::Car:
-        return Car(parent, spec.position, spec.route, spec.lap);
+        return Car(parent, entry.position, entry.route, entry.lap);
     }
-    return Bomb(parent, spec.position, spec.balloons);
+    return Bomb(parent, entry.position, entry.balloons);
 }
 
-float ObstacleTemplates::Reach(const LevelDescription::ObstacleSpec& spec) {
-    switch (spec.kind) {
+float ObstacleTemplates::Reach(const LevelDescription::ObstacleEntry& entry) {
+    switch (entry.kind) {
     case Kind::Bomb:
         return 2;
     case Kind::Drone:
         return 2.5f;
     case Kind::RotatingBar:
         // A bar spinning about anything but the flight axis sweeps along the flight too.
-        return spec.spin.y != 0 || spec.spin.z != 0 ? spec.length / 2 + 0.5f : 0.5f;
+        return entry.spin.y != 0 || entry.spin.z != 0 ? entry.length / 2 + 0.5f : 0.5f;
     case Kind::Levitating:
-        return spec.size.x / 2;
+        return entry.size.x / 2;
     case Kind::Car: {
         float reach = 0;
-        for (const Vector2& point : spec.route) {
+        for (const Vector2& point : entry.route) {
             reach = std::max(reach, std::abs(point.x));
         }
         return reach + 3;
