@@ -14,7 +14,11 @@ struct AppOptions {
     bool headless = false;
     double seconds = -1; // game seconds to run; negative: until quit
     std::string dataDir;
-    std::string script; // scripted pointer input for headless runs
+    std::string script;     // scripted pointer input for headless runs
+    std::string screenshot; // a PNG of the frame at `screenshotAt` game seconds, then quit
+    double screenshotAt = 0;
+    int windowWidth = 540; // window size in pixels (--size WxH)
+    int windowHeight = 960;
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
     Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
     SaveCommand save;                           // `save dump|check|rewrite` (command "save")
