@@ -181,6 +181,46 @@ void AdMediationStandIn::ShowRewardedAd(const std::string& adUnitId) {
 void AdMediationStandIn::ShowMediationDebugger() {
     Log::Info("[AdMediation] ShowMediationDebugger()");
     ++_debuggerShown;
+    _debuggerOpen = true;
+}
+
+void AdMediationStandIn::CloseMediationDebugger() {
+    _debuggerOpen = false;
+}
+
+AdMediationStandIn::DebuggerState AdMediationStandIn::debuggerState() const {
+    DebuggerState state;
+    state.networkName = NetworkName;
+    state.settings = _settings;
+    state.hasSdkKey = hasSdkKey();
+    state.initialized = _initialized;
+    if (_engineToken.expired()) {
+        return state; // whatever was in flight went with its engine
+    }
+    state.initializing = _initializing;
+    for (const auto& [adUnitId, banner] : _banners) {
+        state.banners.push_back(BannerView{adUnitId, banner.position, banner.visible});
+    }
+    auto stateName = [](UnitState unit) {
+        switch (unit) {
+        case UnitState::Idle:
+            return "idle";
+        case UnitState::Loading:
+            return "loading";
+        case UnitState::Ready:
+            return "loaded";
+        case UnitState::Showing:
+            return "showing";
+        }
+        return "";
+    };
+    for (Kind kind : {Kind::Interstitial, Kind::Rewarded}) {
+        for (const auto& [adUnitId, unit] : kind == Kind::Rewarded ? _rewarded : _interstitials) {
+            state.units.push_back(UnitView{adUnitId, Name(kind), stateName(unit)});
+        }
+    }
+    state.showing = _showing;
+    return state;
 }
 
 bool AdMediationStandIn::IsReady(Kind kind, const std::string& adUnitId) const {

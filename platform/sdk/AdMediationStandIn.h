@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace Platform::Sdk {
 
@@ -65,6 +66,35 @@ public:
     bool hasSdkKey() const { return !_sdkKey.empty(); }
     int mediationDebuggerShownCount() const { return _debuggerShown; }
 
+    // The mediation debugger: ShowMediationDebugger opens it (the window back end draws it as an
+    // overlay), the tester closes it.
+    bool mediationDebuggerOpen() const { return _debuggerOpen; }
+    void CloseMediationDebugger();
+
+    // Everything the mediation debugger shows: the network and its settings, the SDK's state, and each
+    // banner and full-screen ad unit the game has used, in the order of their ids.
+    struct UnitView {
+        std::string adUnitId;
+        const char* kind = "";  // "interstitial", "rewarded ad"
+        const char* state = ""; // "idle", "loading", "loaded", "showing"
+    };
+    struct BannerView {
+        std::string adUnitId;
+        BannerPosition position = BannerPosition::BottomCenter;
+        bool visible = false;
+    };
+    struct DebuggerState {
+        std::string networkName;
+        AdNetworkSettings settings;
+        bool hasSdkKey = false;
+        bool initializing = false;
+        bool initialized = false;
+        std::vector<BannerView> banners;
+        std::vector<UnitView> units;
+        std::optional<AdScreenState::Fullscreen> showing;
+    };
+    DebuggerState debuggerState() const;
+
 private:
     using Kind = AdScreenState::FullscreenKind;
     enum class UnitState { Idle, Loading, Ready, Showing };
@@ -103,6 +133,7 @@ private:
     bool _initializing = false;
     bool _initialized = false;
     int _debuggerShown = 0;
+    bool _debuggerOpen = false;
     std::map<std::string, Banner> _banners;
     std::map<std::string, UnitState> _interstitials;
     std::map<std::string, UnitState> _rewarded;
