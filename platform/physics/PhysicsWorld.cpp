@@ -23,14 +23,14 @@ btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
 
-// Bullet rescales a shape by dividing by its previous scaling, so a zero scale would leave the shape
-// without a size for good (a plane that grows in from scale zero would never touch anything). Each
-// axis keeps a tiny size instead.
+// Bullet rescales a shape relative to its previous scaling, so a zero scale (an object growing in from
+// nothing) would lose the shape's size for good; each axis keeps at least a sliver of its size instead.
 btVector3 ShapeScaling(const Vector3& scale) {
-    constexpr float Smallest = 1e-4f;
-    auto axis = [](float s) { return std::abs(s) < Smallest ? (s < 0 ? -Smallest : Smallest) : s; };
+    constexpr float Least = 1e-4f;
+    auto axis = [](float value) { return std::abs(value) >= Least ? value : (value < 0 ? -Least : Least); };
     return btVector3(axis(scale.x), axis(scale.y), axis(scale.z));
 }
+
 Vector3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }

@@ -129,18 +129,22 @@ TEST_F(PhysicsTest, TriggersReportEnterAndLetBodiesThrough) {
     EXPECT_LT(plane->transform().position().y, 4); // fell through
 }
 
-TEST_F(PhysicsTest, AColliderThatGrewFromZeroScaleStillTouches) {
-    auto* ring = Solid("Ring", {0, 5, 0}, false);
-    ring->GetComponent<BoxCollider>()->SetIsTrigger(true);
-    auto* plane = Solid<SphereCollider>("Plane", {0, 8, 0}, true, true);
-    plane->transform().SetLocalScale(Vector3(0)); // hidden, as a plane before it grows in
-    Steps(1);
-    plane->transform().SetLocalScale(Vector3(1));
-    for (float y = 8; y > 2; y -= 0.5f) {
-        plane->transform().SetPosition({0, y, 0});
+// Planes grow into view from scale zero while their group carries them: the shape must keep its size.
+TEST_F(PhysicsTest, ABodyGrownFromZeroScaleCollidesAtItsFullSize) {
+    auto* line = Solid("Line", {10, 0, 0}, false);
+    line->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    line->GetComponent<BoxCollider>()->SetSize({1, 10, 10});
+    auto* carrier = GameObject::Create("Carrier");
+    auto* plane = Solid("Plane", {0, 0, 0}, true, true);
+    plane->transform().SetParent(&carrier->transform(), false);
+    plane->transform().SetLocalScale({0, 0, 0});
+    Steps(2);
+    plane->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < 20; ++i) {
+        carrier->transform().Translate({1, 0, 0});
         Steps(1);
     }
-    EXPECT_EQ(Log(ring), (Seen{"trigger Plane"}));
+    EXPECT_EQ(Log(line), (Seen{"trigger Plane"}));
 }
 
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyAndDisabledOnesVanish) {
