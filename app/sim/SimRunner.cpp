@@ -83,11 +83,6 @@ WindowsManager* Windows() {
                                                       : nullptr;
 }
 
-bool WindowOpen(const char* name) {
-    WindowsManager* windows = Windows();
-    return windows != nullptr && windows->IsWindowOpened(name);
-}
-
 // The button `field` of the window W while it is open.
 template <class W>
 const GameObject* WindowButton(Ref<Button> W::*field) {
@@ -225,8 +220,32 @@ void SimRunner::SnapshotCounts() {
     _current->result.logicalCount = view.logicalCount;
 }
 
+// A result window counts for the level being played only when it opens during it: the previous
+// level's complete window is still closing when the next level has loaded.
+void SimRunner::OnWindowOpened(const std::string& name) {
+    if (!_current || !_current->result.result.empty()) {
+        return;
+    }
+    if (name == LevelCompleteWindow::Name) {
+        _current->result.result = "completed";
+        _current->coinsBefore = Coins().ToString();
+        if (!_current->finished) {
+            SnapshotCounts();
+        }
+    } else if (name == LevelFailWindow::Name) {
+        _current->result.result = "failed";
+        SnapshotCounts();
+    }
+}
+
 void SimRunner::Observe() {
     double now = Time::time();
+    if (!_windowsSubscribed) {
+        if (WindowsManager* windows = Windows()) {
+            windows->WindowOpenedEvent.Add([this](std::string name) { OnWindowOpened(name); });
+            _windowsSubscribed = true;
+        }
+    }
     TapWhenReady("privacy accept", WindowButton(&PrivacyPolicyWindow::acceptButton));
     // Not collecting: the bonus skin is bought by watching a video, which a simulated player skips.
     if (!TapWhenReady("unlocked continue", WindowButton(&PlaneUnlockedWindow::continueButton))) {
@@ -265,18 +284,6 @@ void SimRunner::ObserveFlight() {
                 }
             });
             level.finishSubscribed = true;
-        }
-    }
-    if (level.result.result.empty()) {
-        if (WindowOpen(LevelCompleteWindow::Name)) {
-            level.result.result = "completed";
-            level.coinsBefore = Coins().ToString();
-            if (!level.finished) {
-                SnapshotCounts();
-            }
-        } else if (WindowOpen(LevelFailWindow::Name)) {
-            level.result.result = "failed";
-            SnapshotCounts();
         }
     }
     if (level.result.result == "completed" && !level.resultTapped) {

@@ -61,6 +61,7 @@ private:
     void BeginLevel(const Platform::Scene& scene);
     void EndLevel();
     void Report(const LevelResult& result);
+    void OnWindowOpened(const std::string& name);
     void Observe();
     void ObserveFlight();
     void SnapshotCounts();
@@ -75,6 +76,7 @@ private:
     std::vector<LevelResult> _results;
     SimSummary _summary;
     std::map<std::string, double> _tappableSince;
+    bool _windowsSubscribed = false;
     bool _done = false;
     bool _failedRun = false;
 };
