@@ -6,6 +6,7 @@
 #include "content/flight/FlightLevels.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaver.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "core/wallet/PlayerWallet.h"
@@ -151,6 +152,9 @@ int SimRunner::Run() {
         engine.Step(engine.frameDuration());
     }
     engine.scenes().activeSceneChanged.Remove(sceneToken);
+    if (_done && !engine.quitRequested()) {
+        Settle(engine);
+    }
     engine.NotifyQuit();
     if (_current && !_done) {
         Log::Warning("tolvane sim: the game quit during level {}", _current->result.level);
@@ -159,6 +163,28 @@ int SimRunner::Run() {
     std::fprintf(_out, "%s\n", (_options.json ? _summary.ToJson() : _summary.ToText()).c_str());
     std::fflush(_out);
     return complete ? 0 : 1;
+}
+
+// The last level's progress was handed to the autosave as the scene reloaded. A save asked for while
+// the previous write is still under way waits for the autosave's next periodic write, so the runner
+// plays on until a write that began after the level has finished.
+void SimRunner::Settle(Engine& engine) {
+    if (!ManagersHolder::Contains<Core::DataStorage::DataSaveSystem>()) {
+        return;
+    }
+    auto& saves = ManagersHolder::GetManager<Core::DataStorage::DataSaveSystem>();
+    bool begun = false;
+    double until = Time::time() + SettleSeconds;
+    while (Time::time() < until) {
+        engine.Step(engine.frameDuration());
+        if (saves.isWriting()) {
+            begun = true;
+        } else if (begun) {
+            return;
+        }
+    }
+    Log::Warning("tolvane sim: no save file write finished within {} s after the last level (writing {})",
+                 SettleSeconds, saves.isWriting());
 }
 
 void SimRunner::OnSceneChanged(Scene previous, Scene next) {

@@ -30,6 +30,9 @@ class SimRunner {
 public:
     // Seconds an element must have been tappable before the runner taps it, as a player's reaction.
     static constexpr double ReactionSeconds = 0.25;
+    // Most game seconds played after the last level for its save to be written (the autosave writes at
+    // least every five seconds).
+    static constexpr double SettleSeconds = 12;
 
     SimRunner(SimOptions options, std::FILE* out);
     ~SimRunner();
@@ -59,6 +62,7 @@ private:
     };
 
     void InstallPlayers(Platform::Engine& engine);
+    void Settle(Platform::Engine& engine);
     void OnSceneChanged(Platform::Scene previous, Platform::Scene next);
     void BeginLevel(const Platform::Scene& scene);
     void EndLevel();
