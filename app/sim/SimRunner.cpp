@@ -166,25 +166,29 @@ int SimRunner::Run() {
 }
 
 // The last level's progress was handed to the autosave as the scene reloaded. A save asked for while
-// the previous write is still under way waits for the autosave's next periodic write, so the runner
-// plays on until a write that began after the level has finished.
+// the previous write is still under way waits for the autosave's next periodic write, and a write takes
+// real time (the file is flushed to disk) while game time races on. So the runner plays on until a
+// write that began after the level has finished, however many game seconds that takes.
 void SimRunner::Settle(Engine& engine) {
     if (!ManagersHolder::Contains<Core::DataStorage::DataSaveSystem>()) {
         return;
     }
     auto& saves = ManagersHolder::GetManager<Core::DataStorage::DataSaveSystem>();
+    bool earlier = saves.isWriting(); // a write from before the level's end must finish first
     bool begun = false;
-    double until = Time::time() + SettleSeconds;
-    while (Time::time() < until) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SettleSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
         engine.Step(engine.frameDuration());
-        if (saves.isWriting()) {
+        bool writing = saves.isWriting();
+        if (earlier) {
+            earlier = writing;
+        } else if (writing) {
             begun = true;
         } else if (begun) {
             return;
         }
     }
-    Log::Warning("tolvane sim: no save file write finished within {} s after the last level (writing {})",
-                 SettleSeconds, saves.isWriting());
+    Log::Warning("tolvane sim: no save file write finished within {} s after the last level", SettleSeconds);
 }
 
 void SimRunner::OnSceneChanged(Scene previous, Scene next) {

@@ -30,9 +30,8 @@ class SimRunner {
 public:
     // Seconds an element must have been tappable before the runner taps it, as a player's reaction.
     static constexpr double ReactionSeconds = 0.25;
-    // Most game seconds played after the last level for its save to be written (the autosave writes at
-    // least every five seconds).
-    static constexpr double SettleSeconds = 12;
+    // Most real seconds the runner waits after the last level for its save to be written.
+    static constexpr double SettleSeconds = 10;
 
     SimRunner(SimOptions options, std::FILE* out);
     ~SimRunner();
