@@ -177,7 +177,7 @@ void BuildCamera(FlightRig& flight) {
     rig->gameDuration = 1.2f;
     rig->gamePosition = {-34, 18, 0};
     rig->gameRotation = {31, 90, 0};
-    rig->gameFieldOfView = 28;
+    rig->gameFieldOfView = 25;
     // The end view: ahead of where the group stops, looking back at it.
     rig->endFieldOfView = 54.5f;
     rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
@@ -191,7 +191,7 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {28, 31, 35, 39, 43, 47, 51, 56, 61, 66};
+    flight.cameraView->cameraDistance = {25, 28, 32, 36, 40, 44, 48, 52, 57, 62};
 }
 
 void BuildFinishLine(FlightRig& flight) {

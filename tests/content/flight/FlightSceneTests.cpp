@@ -3,12 +3,14 @@
 #include "content/flight/FlightScene.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
 #include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/skins/SkinsManager.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -125,6 +127,55 @@ TEST_F(FlightSceneTest, EveryPlaneSkinHasItsOwnColouredPaperPlaneAndEveryBombSki
     EXPECT_EQ(plane.meshRenderer->sharedMaterial, group.skins[2].material);
     EXPECT_TRUE(plane.CompareTag("Plane"));
     EXPECT_NE(plane.bombSlot->childCount() + plane.transform().childCount(), 0);
+}
+
+// Flying, at every full row of the arrow and with the group steered to either side, every wing tip is on
+// screen and the group fills a fair part of it.
+TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
+    BootIntoFlight();
+    GameObject::Find("FinishLine")->transform().SetPosition({1e5f, 0, 0}); // fly on for the whole test
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    engine->RunFor(2);
+    PlanesManager& group = Group();
+    Transform& sideMount = GameObject::Find("SideMount")->transform();
+    Camera& camera = *Camera::Main();
+    const float width = float(Screen::width()), height = float(Screen::height());
+    const float margin = 0.03f * width;
+    for (int count : {1, 3, 6, 10, 15, 21, 28, 36, 45, 55}) {
+        group.bonusManager().ApplyBonus(BonusType::Add, count - group.PlanesCount());
+        ASSERT_EQ(group.PlanesCount(), count);
+        for (float side : {-4.0f, 4.0f}) {
+            sideMount.SetLocalPosition({0, 0, side});
+            engine->RunFor(1);
+            float left = width, right = 0;
+            for (const auto& plane : group.planeInstances()) {
+                for (Vector3 tip : {Vector3{-0.4f, 0, -0.5f}, Vector3{0.4f, 0, -0.5f},
+                                    Vector3{-0.4f, 0, 0.5f}, Vector3{0.4f, 0, 0.5f}}) {
+                    Vector3 screen = camera.WorldToScreenPoint(plane->transform().TransformPoint(tip));
+                    EXPECT_GT(screen.z, 0);
+                    EXPECT_TRUE(screen.x > margin && screen.x < width - margin && screen.y > margin &&
+                                screen.y < height - margin)
+                        << count << " planes at side " << side << ": (" << screen.x << ", " << screen.y
+                        << ")";
+                    left = std::min(left, screen.x);
+                    right = std::max(right, screen.x);
+                }
+            }
+            EXPECT_GT((right - left) / width, 0.06f) << count << " planes look lost";
+        }
+    }
+
+    // The end view looks back at the full group once it has stopped past the finish.
+    Transform& carrier = GameObject::Find("Carrier")->transform();
+    GameObject::Find("FinishLine")->transform().SetPosition(carrier.position() + Vector3{15, 0, 0});
+    engine->RunFor(4.5);
+    ASSERT_TRUE(GameObject::Find("FinishLine")->GetComponent<FinishLine>()->finished());
+    for (const auto& plane : group.planeInstances()) {
+        Vector3 screen = camera.WorldToScreenPoint(plane->transform().position());
+        EXPECT_TRUE(screen.z > 0 && screen.x > margin && screen.x < width - margin && screen.y > margin &&
+                    screen.y < height - margin)
+            << "end view: (" << screen.x << ", " << screen.y << ", " << screen.z << ")";
+    }
 }
 
 } // namespace
