@@ -3,6 +3,7 @@
 #include "content/flight/FlightScene.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/ui/windows/OpenWindowButton.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
@@ -85,6 +86,11 @@ TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelComple
     auto* movement = GameObject::Find("Carrier")->GetComponent<MovementController>();
     EXPECT_TRUE(movement->stopped());
     EXPECT_NE(GameObject::Find("startView"), nullptr);
+
+    EXPECT_EQ(GameObject::Find("levelStartTutorial"), nullptr); // the hint waits for the start
+    auto* shop = GameObject::Find("shopButton")->GetComponent<Core::UI::Windows::OpenWindowButton>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->windowKey, "ShopWindow");
 
     Testing::TapByPath(*engine, "startButton", 0.1);
     EXPECT_FALSE(movement->stopped());
