@@ -99,6 +99,8 @@ void BuildFormation(PlanesManager& group) {
             auto* marker = GameObject::Create("Slot" + std::to_string(slot++), group.transform());
             marker->transform().SetLocalPosition(
                 {-RowSpacing * float(row), 0, SideSpacing * (float(i) - float(row) / 2.0f)});
+            // Planes are placed as their marker: nose along the flight from the first one on.
+            marker->transform().SetLocalEulerAngles({0, 90, 0});
             group.planes.emplace_back(&marker->transform());
         }
     }

@@ -82,6 +82,8 @@ TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelComple
     EXPECT_EQ(level.LevelId(), 1);
     EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 1");
     EXPECT_EQ(Group().PlanesCount(), 1);
+    // The first plane already points along the flight (+x) on the start screen.
+    EXPECT_GT(Group().planeInstances()[0]->transform().forward().x, 0.99f);
     auto* finish = GameObject::Find("FinishLine")->GetComponent<FinishLine>();
     auto* movement = GameObject::Find("Carrier")->GetComponent<MovementController>();
     EXPECT_TRUE(movement->stopped());
