@@ -3,6 +3,7 @@
 #include "content/flight/FlightScene.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaver.h"
 #include "core/ui/windows/OpenWindowButton.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/CameraRigs.h"
@@ -13,6 +14,7 @@
 #include "gameplay/skins/SkinsManager.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Boxed.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -111,7 +113,7 @@ TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelComple
     EXPECT_FALSE(GameObject::Find("FlightCanvas")); // the level view is hidden for the window
 }
 
-TEST_F(FlightSceneTest, EveryPlaneSkinHasItsOwnColouredPaperPlaneAndEveryBombSkinAModel) {
+TEST_F(FlightSceneTest, EverySkinHasItsLookAndAReloadShowsTheStoredLevel) {
     BootIntoFlight();
     PlanesManager& group = Group();
     auto& skins = ManagersHolder::GetManager<Gameplay::Skins::SkinsManager>();
@@ -135,6 +137,13 @@ TEST_F(FlightSceneTest, EveryPlaneSkinHasItsOwnColouredPaperPlaneAndEveryBombSki
     EXPECT_EQ(plane.meshRenderer->sharedMaterial, group.skins[2].material);
     EXPECT_TRUE(plane.CompareTag("Plane"));
     EXPECT_NE(plane.bombSlot->childCount() + plane.transform().childCount(), 0);
+
+    // A reload reads the stored progress before the label shows it.
+    ManagersHolder::GetManager<Core::DataSaver>().PutData(LevelController::LevelKey, Net::Box(int32_t(4)));
+    engine->scenes().LoadScene(Content::FlightScene::Name);
+    Frame();
+    EXPECT_EQ(Level().LevelId(), 5);
+    EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 5");
 }
 
 // Flying, at every full row of the arrow and with the group steered to either side, every wing tip is on
