@@ -10,6 +10,12 @@ endif()
 target_compile_definitions(tolvane_options INTERFACE TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                            $<$<CONFIG:Debug>:TOLVANE_DEVELOPMENT_BUILD=1>)
 target_include_directories(tolvane_options INTERFACE ${PROJECT_SOURCE_DIR})
+# A development build (the debug and sanitizer builds, and the "develop" preset that `./dev run` plays)
+# carries the testers' debug panel.
+option(TOLVANE_DEVELOPMENT "Optimised build with the development-build flag set (debug panel)" OFF)
+if(TOLVANE_DEVELOPMENT)
+    target_compile_definitions(tolvane_options INTERFACE TOLVANE_DEVELOPMENT_BUILD=1)
+endif()
 if(TOLVANE_SANITIZE)
     target_compile_options(tolvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                            -fno-sanitize-recover=undefined)

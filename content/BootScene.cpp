@@ -1,6 +1,7 @@
 #include "content/BootScene.h"
 
 #include "content/AudioContent.h"
+#include "content/DebugContent.h"
 #include "content/FadeContent.h"
 #include "content/LoadingScreen.h"
 #include "content/OutsideServices.h"
@@ -61,6 +62,7 @@ void BootScene::Build(Platform::SceneContent& /*scene*/) {
     FadeContent::Build();
     OutsideServices::Build();
     AudioContent::Build();
+    DebugContent::Build();
 }
 
 } // namespace Content

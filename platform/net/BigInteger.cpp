@@ -33,6 +33,13 @@ BigInteger BigInteger::Pow(const BigInteger& base, uint32_t exponent) {
     return result;
 }
 
+uint64_t BigInteger::BitLength() const {
+    if (_value.is_zero()) {
+        return 0;
+    }
+    return boost::multiprecision::msb(boost::multiprecision::abs(_value)) + 1;
+}
+
 std::string BigInteger::ToString() const {
     return _value.str();
 }

@@ -34,6 +34,8 @@ public:
     // -1, 0 or 1.
     int Sign() const { return _value.sign(); }
     bool IsZero() const { return _value.is_zero(); }
+    // Bits of the magnitude, without leading zeros: 0 for zero, 1 for ±1, 65 for 2^64.
+    uint64_t BitLength() const;
     // Decimal digits, '-' for negatives, no grouping.
     std::string ToString() const;
 

@@ -181,6 +181,46 @@ void AdMediationStandIn::ShowRewardedAd(const std::string& adUnitId) {
 void AdMediationStandIn::ShowMediationDebugger() {
     Log::Info("[AdMediation] ShowMediationDebugger()");
     ++_debuggerShown;
+    _debuggerOpen = true;
+}
+
+void AdMediationStandIn::CloseMediationDebugger() {
+    _debuggerOpen = false;
+}
+
+AdMediationStandIn::DebuggerState AdMediationStandIn::debuggerState() const {
+    DebuggerState state;
+    state.networkName = NetworkName;
+    state.settings = _settings;
+    state.hasSdkKey = hasSdkKey();
+    state.initialized = _initialized;
+    if (_engineToken.expired()) {
+        return state; // whatever was in flight went with its engine
+    }
+    state.initializing = _initializing;
+    for (const auto& [adUnitId, banner] : _banners) {
+        state.banners.push_back(BannerView{adUnitId, banner.position, banner.visible});
+    }
+    auto stateName = [](UnitState unit) {
+        switch (unit) {
+        case UnitState::Idle:
+            return "idle";
+        case UnitState::Loading:
+            return "loading";
+        case UnitState::Ready:
+            return "loaded";
+        case UnitState::Showing:
+            return "showing";
+        }
+        return "";
+    };
+    for (Kind kind : {Kind::Interstitial, Kind::Rewarded}) {
+        for (const auto& [adUnitId, unit] : kind == Kind::Rewarded ? _rewarded : _interstitials) {
+            state.units.push_back(UnitView{adUnitId, Name(kind), stateName(unit)});
+        }
+    }
+    state.showing = _showing;
+    return state;
 }
 
 bool AdMediationStandIn::IsReady(Kind kind, const std::string& adUnitId) const {
@@ -305,17 +345,40 @@ void AdMediationStandIn::Show(Kind kind, const std::string& adUnitId) {
             interstitialReports.displayed.Invoke(adUnitId, info);
         }
     });
-    After(_settings.adLength, [this, kind, adUnitId] { Hide(kind, adUnitId); });
+    const uint64_t serial = ++_showSerial;
+    After(_settings.adLength, [this, kind, adUnitId, serial] {
+        if (_showing && serial == _showSerial) {
+            Hide(kind, adUnitId, true);
+        }
+    });
 }
 
-void AdMediationStandIn::Hide(Kind kind, const std::string& adUnitId) {
+void AdMediationStandIn::CloseFullscreenAd() {
+    if (!_showing) {
+        return;
+    }
+    Log::Info("[AdMediation] CloseFullscreenAd({})", Unit(_showing->adUnitId));
+    AdScreenState::Fullscreen shown = *_showing;
+    const bool watchedToEnd = Now() + 1e-9 >= shown.until;
+    // The scheduled end no longer applies; the reports come after this call, as every report does.
+    const uint64_t serial = ++_showSerial;
+    After(0, [this, shown, watchedToEnd, serial] {
+        if (_showing && serial == _showSerial) {
+            Hide(shown.kind, shown.adUnitId, watchedToEnd);
+        }
+    });
+}
+
+void AdMediationStandIn::Hide(Kind kind, const std::string& adUnitId, bool watchedToEnd) {
     Units(kind)[adUnitId] = UnitState::Idle;
     _showing.reset();
     AdInfo info = Info(kind, adUnitId);
     if (kind == Kind::Rewarded) {
-        AdReward reward{"coins", 1};
-        Log::Info("[AdMediation] report: {} reward received ({})", Name(kind), Unit(adUnitId));
-        rewardedReports.rewardReceived.Invoke(adUnitId, reward, info);
+        if (watchedToEnd) {
+            AdReward reward{"coins", 1};
+            Log::Info("[AdMediation] report: {} reward received ({})", Name(kind), Unit(adUnitId));
+            rewardedReports.rewardReceived.Invoke(adUnitId, reward, info);
+        }
         Log::Info("[AdMediation] report: {} hidden ({})", Name(kind), Unit(adUnitId));
         rewardedReports.hidden.Invoke(adUnitId, info);
     } else {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace Platform::Sdk {
 
@@ -55,12 +56,44 @@ public:
     void ShowMediationDebugger() override;
 
     AdScreenState screenState() const override;
+    // The player's close control on a full-screen ad: hides it now, as the end of its time would. A
+    // rewarded video closed before its end reports no reward. Does nothing when no ad is up.
+    void CloseFullscreenAd();
 
     const AdNetworkSettings& settings() const { return _settings; }
     // New rates and times apply from the next call; the random stream goes on unchanged.
     void SetSettings(const AdNetworkSettings& settings);
     bool hasSdkKey() const { return !_sdkKey.empty(); }
     int mediationDebuggerShownCount() const { return _debuggerShown; }
+
+    // The mediation debugger: ShowMediationDebugger opens it (the window back end draws it as an
+    // overlay), the tester closes it.
+    bool mediationDebuggerOpen() const { return _debuggerOpen; }
+    void CloseMediationDebugger();
+
+    // Everything the mediation debugger shows: the network and its settings, the SDK's state, and each
+    // banner and full-screen ad unit the game has used, in the order of their ids.
+    struct UnitView {
+        std::string adUnitId;
+        const char* kind = "";  // "interstitial", "rewarded ad"
+        const char* state = ""; // "idle", "loading", "loaded", "showing"
+    };
+    struct BannerView {
+        std::string adUnitId;
+        BannerPosition position = BannerPosition::BottomCenter;
+        bool visible = false;
+    };
+    struct DebuggerState {
+        std::string networkName;
+        AdNetworkSettings settings;
+        bool hasSdkKey = false;
+        bool initializing = false;
+        bool initialized = false;
+        std::vector<BannerView> banners;
+        std::vector<UnitView> units;
+        std::optional<AdScreenState::Fullscreen> showing;
+    };
+    DebuggerState debuggerState() const;
 
 private:
     using Kind = AdScreenState::FullscreenKind;
@@ -78,7 +111,7 @@ private:
     void ReportLoaded(Kind kind, const std::string& adUnitId);
     void ReportLoadFailed(Kind kind, const std::string& adUnitId, AdError error);
     void ReportDisplayFailed(Kind kind, const std::string& adUnitId, AdError error);
-    void Hide(Kind kind, const std::string& adUnitId);
+    void Hide(Kind kind, const std::string& adUnitId, bool watchedToEnd);
 
     std::map<std::string, UnitState>& Units(Kind kind) {
         return kind == Kind::Rewarded ? _rewarded : _interstitials;
@@ -100,10 +133,12 @@ private:
     bool _initializing = false;
     bool _initialized = false;
     int _debuggerShown = 0;
+    bool _debuggerOpen = false;
     std::map<std::string, Banner> _banners;
     std::map<std::string, UnitState> _interstitials;
     std::map<std::string, UnitState> _rewarded;
     std::optional<AdScreenState::Fullscreen> _showing;
+    uint64_t _showSerial = 0; // tells a scheduled end apart from an ad shown after an early close
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // Held by a wait in the current engine's scheduler, which frees it when that engine goes.
     std::weak_ptr<bool> _engineToken;

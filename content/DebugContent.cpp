@@ -1,0 +1,35 @@
+#include "content/DebugContent.h"
+
+#include "debug/SROptions.h"
+#include "platform/device/Device.h"
+#include "platform/render/WindowOverlay.h"
+#include "platform/sdk/DebugPanel.h"
+#include "platform/sdk/MediationDebuggerPanel.h"
+
+namespace Content {
+
+namespace {
+
+std::shared_ptr<Platform::Sdk::DebugOptions>& Registry() {
+    static std::shared_ptr<Platform::Sdk::DebugOptions> options;
+    return options;
+}
+
+} // namespace
+
+void DebugContent::Build() {
+    if (!Platform::Device::IsDevelopmentBuild() || Registry() != nullptr) {
+        return;
+    }
+    auto options = std::make_shared<Platform::Sdk::DebugOptions>();
+    SROptions::Current().AddTo(options);
+    Registry() = options;
+    Platform::WindowOverlay::Add(std::make_shared<Platform::Sdk::DebugPanel>(options));
+    Platform::WindowOverlay::Add(std::make_shared<Platform::Sdk::MediationDebuggerPanel>());
+}
+
+std::shared_ptr<Platform::Sdk::DebugOptions> DebugContent::Options() {
+    return Registry();
+}
+
+} // namespace Content
