@@ -44,10 +44,11 @@ namespace {
 // The carrier waits at this height and climbs to MovementController::FlightHeight when the level starts.
 const Vector3 CarrierStart{0, 20, 0};
 // Formation spacing: between rows (backwards, along the flight) and between planes of a row (sideways).
-constexpr float RowSpacing = 1.3f;
-constexpr float SideSpacing = 1.0f;
-// The side mount steers within this much of the flight line.
-constexpr float SideRange = 4;
+constexpr float RowSpacing = 1.4f;
+constexpr float SideSpacing = 1.15f;
+// The side mount steers within this much of the flight line: the level files put their side lanes at
+// 8 either side, within reach.
+constexpr float SideRange = 10;
 
 Color Rgb(int r, int g, int b, float a = 1) {
     return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
@@ -177,13 +178,14 @@ void BuildCamera(FlightRig& flight) {
     camera->SetFieldOfView(rig->startFieldOfView);
     // The game view: behind and above, looking down the flight line over the whole arrow.
     rig->gameDuration = 1.2f;
-    rig->gamePosition = {-34, 18, 0};
-    rig->gameRotation = {31, 90, 0};
-    rig->gameFieldOfView = 25;
+    rig->gamePosition = {-44, 30, 0};
+    rig->gameRotation = {36.9f, 90, 0};
+    rig->gameFieldOfView = 41;
     // The end view: ahead of where the group stops, looking back at it.
     rig->endFieldOfView = 54.5f;
     rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
-    rig->endDisplacement = {80, 0, 0};
+    // From where following stopped (about 48 behind the carrier) to 14 ahead of where it stops.
+    rig->endDisplacement = {92, 0, 0};
     rig->endRotation = {26, -90, 0};
     rig->endDuration = 1.5f;
 
@@ -193,7 +195,7 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {25, 28, 32, 36, 40, 44, 48, 52, 57, 62};
+    flight.cameraView->cameraDistance = {41, 44, 47, 50, 53, 56, 60, 63, 66, 70};
 }
 
 void BuildFinishLine(FlightRig& flight) {
@@ -204,17 +206,7 @@ void BuildFinishLine(FlightRig& flight) {
     trigger->SetSize({2, 60, 80});
     flight.finishLine = object->AddComponent<FinishLine>();
     flight.cameraView->finishLine = flight.finishLine;
-    // A chequered gate across the flight line.
-    for (float side : {-9.0f, 9.0f}) {
-        Model("Post", object->transform(), MeshFactory::Box(),
-              {0, -MovementController::FlightHeight / 2 + 4, side},
-              {0.6f, MovementController::FlightHeight + 8, 0.6f}, Rgb(240, 240, 240));
-    }
-    for (int i = 0; i < 12; ++i) {
-        Model("Flag" + std::to_string(i), object->transform(), MeshFactory::Box(),
-              {0, 4, -8.25f + 1.5f * float(i)}, {0.2f, 1.5f, 1.5f},
-              i % 2 == 0 ? Rgb(30, 30, 30) : Rgb(250, 250, 250));
-    }
+    // The gate itself is drawn by the level, at its finish point.
     auto* placement = GameObject::Create("FinishLinePlacement")->AddComponent<Flight::FinishLinePlacement>();
     placement->finishLine = &object->transform();
     placement->carrier = &flight.carrier->transform();

@@ -18,7 +18,7 @@ using Gameplay::Fly::PlanesManager;
 
 namespace {
 
-constexpr float PlaneScale = 0.8f;      // the paper plane is about a unit long; slots are a unit apart
+constexpr float PlaneScale = 1; // the paper plane is about a unit long, a little less than the slot spacing
 const Vector3 FlightRotation{0, 90, 0}; // the mesh's nose (+z) along the flight (+x)
 
 template <class T>

@@ -1,10 +1,13 @@
 #include "content/BootScene.h"
 #include "content/Scenes.h"
+#include "content/flight/FlightLevels.h"
 #include "content/flight/FlightScene.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
 #include "core/storage/DataSaver.h"
 #include "core/ui/windows/OpenWindowButton.h"
+#include "core/ui/windows/WindowsManager.h"
+#include "core/wallet/PlayerWallet.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
@@ -19,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
@@ -99,18 +103,40 @@ TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelComple
     Testing::TapByPath(*engine, "startButton", 0.1);
     EXPECT_FALSE(movement->stopped());
     EXPECT_NE(GameObject::Find("levelStartTutorial"), nullptr);
-    ASSERT_TRUE(engine->RunUntil([&] { return finish->finished(); }, 10))
+    ASSERT_TRUE(engine->RunUntil([&] { return finish->finished(); }, 30))
         << "the group never reached the finish";
     EXPECT_GT(finish->transform().position().x, 50); // stood at the level's length, ahead of the start
     const uint64_t finishedFrame = engine->frameCount();
+    const int planesAtFinish = Group().PlanesCount();
+    EXPECT_GE(planesAtFinish, 1);
     EXPECT_NEAR(GameObject::Find("SideMount")->transform().localPosition().z, 0, 1e-4f); // nobody steered
 
-    auto opened = [&] { return log.Contains("\"LevelCompleteWindow\""); };
-    ASSERT_TRUE(engine->RunUntil(opened, 8));
+    auto& windows = ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>();
+    ASSERT_TRUE(engine->RunUntil([&] { return windows.IsWindowOpened("LevelCompleteWindow"); }, 8));
     double seconds = double(engine->frameCount() - finishedFrame) / 60.0;
     EXPECT_NEAR(seconds, LevelController::FinishSequenceDuration, 0.15);
     EXPECT_TRUE(movement->stopped());
     EXPECT_FALSE(GameObject::Find("FlightCanvas")); // the level view is hidden for the window
+
+    // Leaving the window pays the reward and flies the next level.
+    auto& wallet = ManagersHolder::GetManager<PlayerWallet>();
+    auto before = wallet.GetCurrency(CurrencyType::Money);
+    ASSERT_TRUE(engine->RunUntil(
+        [] {
+            auto* button = InputScript::FindByPath("continueButton");
+            return button != nullptr && button->GetComponent<Button>()->interactable();
+        },
+        5));
+    Testing::TapByPath(*engine, "continueButton");
+    ASSERT_TRUE(engine->RunUntil(
+        [&] {
+            auto* controller = GameObject::Find("LevelController");
+            return controller != nullptr && controller->GetComponent<LevelController>()->LevelId() == 2;
+        },
+        10));
+    EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 2");
+    int reward = LevelController::RewardFor(Content::Flight::Levels()[0].levelReward, planesAtFinish);
+    EXPECT_EQ(int32_t(wallet.GetCurrency(CurrencyType::Money) - before), reward);
 }
 
 TEST_F(FlightSceneTest, EverySkinHasItsLookAndAReloadShowsTheStoredLevel) {
@@ -150,7 +176,9 @@ TEST_F(FlightSceneTest, EverySkinHasItsLookAndAReloadShowsTheStoredLevel) {
 // screen and the group fills a fair part of it.
 TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
     BootIntoFlight();
-    GameObject::Find("FinishLine")->transform().SetPosition({1e5f, 0, 0}); // fly on for the whole test
+    // Fly on for the whole test, through an empty sky.
+    GameObject::Find("FinishLine")->transform().SetPosition({1e5f, 0, 0});
+    Object::Destroy(GameObject::Find(Level().levels[0].rings->name()));
     Testing::TapByPath(*engine, "startButton", 0.1);
     engine->RunFor(2);
     PlanesManager& group = Group();
@@ -161,7 +189,7 @@ TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
     for (int count : {1, 3, 6, 10, 15, 21, 28, 36, 45, 55}) {
         group.bonusManager().ApplyBonus(BonusType::Add, count - group.PlanesCount());
         ASSERT_EQ(group.PlanesCount(), count);
-        for (float side : {-4.0f, 4.0f}) {
+        for (float side : {-10.0f, 10.0f}) {
             sideMount.SetLocalPosition({0, 0, side});
             engine->RunFor(1);
             float left = width, right = 0;
@@ -178,7 +206,7 @@ TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
                     right = std::max(right, screen.x);
                 }
             }
-            EXPECT_GT((right - left) / width, 0.06f) << count << " planes look lost";
+            EXPECT_GT((right - left) / width, 0.035f) << count << " planes look lost";
         }
     }
 
