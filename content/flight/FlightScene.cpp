@@ -45,7 +45,7 @@ namespace {
 const Vector3 CarrierStart{0, 20, 0};
 // Formation spacing: between rows (backwards, along the flight) and between planes of a row (sideways).
 constexpr float RowSpacing = 1.4f;
-constexpr float SideSpacing = 1.15f;
+constexpr float SideSpacing = 1.0f;
 // The side mount steers within this much of the flight line: the level files put their side lanes at
 // 8 either side, within reach.
 constexpr float SideRange = 10;
@@ -82,13 +82,13 @@ void BuildGround() {
     auto* world = GameObject::Create("World");
     Model("Ground", world->transform(), MeshFactory::Box(), {1500, -0.5f, 0}, {3400, 1, 600},
           Rgb(120, 190, 110));
-    // Hills either side of the flight line give the speed something to pass.
+    // Low hills well clear of the lanes either side give the speed something to pass.
     for (int i = 0; i < 24; ++i) {
-        float x = -100.0f + 140.0f * float(i);
-        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (60.0f + float((i * 37) % 50));
-        float height = 10.0f + float((i * 53) % 25);
+        float x = 60.0f + 140.0f * float(i);
+        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (90.0f + float((i * 37) % 50));
+        float height = 6.0f + float((i * 53) % 10);
         Model("Hill" + std::to_string(i), world->transform(), MeshFactory::Sphere(), {x, 0, side},
-              {60, height * 2, 50}, Rgb(95, 165, 90));
+              {70, height * 2, 50}, Rgb(95, 165, 90));
     }
 }
 

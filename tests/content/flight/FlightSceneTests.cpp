@@ -194,8 +194,9 @@ TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
             engine->RunFor(1);
             float left = width, right = 0;
             for (const auto& plane : group.planeInstances()) {
-                for (Vector3 tip : {Vector3{-0.4f, 0, -0.5f}, Vector3{0.4f, 0, -0.5f},
-                                    Vector3{-0.4f, 0, 0.5f}, Vector3{0.4f, 0, 0.5f}}) {
+                // The paper plane's nose and wing tips, in its own (scaled) frame.
+                for (Vector3 tip :
+                     {Vector3{0, 0, 0.5f}, Vector3{-0.4f, 0.05f, -0.5f}, Vector3{0.4f, 0.05f, -0.5f}}) {
                     Vector3 screen = camera.WorldToScreenPoint(plane->transform().TransformPoint(tip));
                     EXPECT_GT(screen.z, 0);
                     EXPECT_TRUE(screen.x > margin && screen.x < width - margin && screen.y > margin &&
