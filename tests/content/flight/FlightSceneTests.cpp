@@ -172,6 +172,29 @@ TEST_F(FlightSceneTest, EverySkinHasItsLookAndAReloadShowsTheStoredLevel) {
     EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 5");
 }
 
+// Held in the first bomb's lane, the lone plane dies on it: the level fails once, keeps its progress and
+// the fail window's retry flies the same level again.
+TEST_F(FlightSceneTest, TheFirstBombEndsALonePlaneAndRetryFliesTheSameLevel) {
+    BootIntoFlight();
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    GameObject::Find("SideMount")->transform().SetLocalPosition({0, 0, -8}); // the level's first bomb lane
+    auto& windows = ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>();
+    ASSERT_TRUE(engine->RunUntil([&] { return windows.IsWindowOpened("LevelFailWindow"); }, 4));
+    EXPECT_EQ(Group().PlanesCount(), 0);
+    EXPECT_TRUE(GameObject::Find("Carrier")->GetComponent<MovementController>()->stopped());
+    EXPECT_FALSE(GameObject::Find("FlightCanvas"));
+    engine->RunFor(1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Window \"LevelFailWindow\" opened"), 1u);
+    EXPECT_FALSE(windows.IsWindowOpened("LevelCompleteWindow"));
+
+    ASSERT_TRUE(engine->RunUntil([] { return InputScript::FindByPath("retryButton") != nullptr; }, 3));
+    Testing::TapByPath(*engine, "retryButton", 1);
+    ASSERT_TRUE(InFlightScene());
+    EXPECT_EQ(Level().LevelId(), 1);
+    EXPECT_EQ(Group().PlanesCount(), 1);
+    EXPECT_FALSE(windows.IsWindowOpened("LevelFailWindow"));
+}
+
 // Flying, at every full row of the arrow and with the group steered to either side, every wing tip is on
 // screen and the group fills a fair part of it.
 TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
