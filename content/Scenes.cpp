@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/BootScene.h"
+#include "content/FoldingScene.h"
 #include "content/WindowsContent.h"
 #include "content/folding/FoldPlanesContent.h"
 #include "platform/engine/SceneManager.h"
@@ -11,6 +12,7 @@ void RegisterScenes(Platform::SceneManager& scenes) {
     WindowsContent::RegisterTemplates();
     FoldPlanesContent::RegisterTemplates();
     scenes.Register(BootScene::Name, &BootScene::Build);
+    scenes.Register(FoldingScene::Name, &FoldingScene::Build);
 }
 
 } // namespace Content
