@@ -116,12 +116,17 @@ void FoldingScene::Build(SceneContent& /*scene*/) {
                                             UiBuilder::At({0, 1}, {150, -110}, {240, 120}), "Restart",
                                             {0.2f, 0.3f, 0.55f, 1});
     restart->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
-    Button* settings = UiBuilder::TextButton("settingsButton", canvas->transform(),
-                                             UiBuilder::At({0, 1}, {410, -110}, {240, 120}), "Settings",
-                                             {0.2f, 0.3f, 0.55f, 1});
-    settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
-        ::UI::Windows::SettingsWindow::Name;
-    settings->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
+    // The settings button of every scene, when the windows' canvas has one; the scene's own otherwise.
+    GameObject* shared = GameObject::Find("WindowsCanvas/settingsButton");
+    Button* settings = shared != nullptr ? shared->GetComponent<Button>() : nullptr;
+    if (settings == nullptr) {
+        settings = UiBuilder::TextButton("settingsButton", canvas->transform(),
+                                         UiBuilder::At({1, 1}, {-150, -110}, {240, 120}), "Settings",
+                                         {0.2f, 0.3f, 0.55f, 1});
+        settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
+            ::UI::Windows::SettingsWindow::Name;
+        settings->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
+    }
 
     auto* controller =
         GameObject::Create("FoldGameController")->AddComponent<UI::Folding::FoldGameController>();

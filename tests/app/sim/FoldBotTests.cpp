@@ -152,12 +152,23 @@ TEST_F(FoldingSceneTest, TheBotFoldsEveryPlaneToTheEnd) {
             ASSERT_NE(controller, nullptr);
             ASSERT_NE(controller->foldPlane(), nullptr);
             EXPECT_EQ(controller->foldPlane()->PlaneId(), plane->PlaneId());
+            // One marker per step on the way, all filled by the end.
+            int markersDone = -1;
+            const int stepsCount = controller->foldingController()->StepsCount();
+            Gameplay::Folding::AllStepsView* markers = controller->allStepsView.Get();
+            controller->foldingController()->OnAllStepsCompleted.Add([&markersDone, markers] {
+                markersDone = 0;
+                for (const auto& stage : markers->stages()) {
+                    markersDone += stage->IsComplete() ? 1 : 0;
+                }
+            });
             ASSERT_TRUE(FoldToFlight()) << "stuck at step "
                                         << (Controller() && Controller()->foldingController() &&
                                                     Controller()->foldingController()->CurrentStep()
                                                 ? Controller()->foldingController()->CurrentStep()->Id()
                                                 : -1);
             EXPECT_EQ(log.Count(LogLevel::Info, "Completeed = "), 1u);
+            EXPECT_EQ(markersDone, stepsCount);
             EXPECT_EQ(log.Count(LogLevel::Error), 0u);
             EXPECT_FALSE(Fold().IsAnimation());
         }
@@ -206,9 +217,15 @@ TEST_F(FoldingSceneTest, TheWinLocksTheButtonsAndLoadsTheFlightSceneAfterTheFade
     EXPECT_TRUE(controller->isFirstTap());
     EXPECT_FALSE(controller->restartButton->interactable());
     EXPECT_FALSE(controller->settingsButton->interactable());
+    // The settings button is the one of every scene: given back unlocked when the folding scene goes.
+    Ref<Button> settings = controller->settingsButton;
+    EXPECT_EQ(&settings->gameObject(), GameObject::Find("WindowsCanvas/settingsButton"));
     EXPECT_EQ(flightLoads, 0);
     ASSERT_TRUE(FoldToFlight(3));
     EXPECT_NEAR(Time::time() - winAt, 1.75, 0.05);
+    Frame();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->interactable());
 }
 
 // A folding skin bought in the shop: the plane unlocked window's collection sends the player to fold it,
