@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/FoldingScene.h"
 #include "content/WindowsContent.h"
+#include "content/flight/FlightScene.h"
 #include "content/folding/FoldPlanesContent.h"
 #include "platform/engine/SceneManager.h"
 
@@ -13,6 +14,7 @@ void RegisterScenes(Platform::SceneManager& scenes) {
     FoldPlanesContent::RegisterTemplates();
     scenes.Register(BootScene::Name, &BootScene::Build);
     scenes.Register(FoldingScene::Name, &FoldingScene::Build);
+    scenes.Register(FlightScene::Name, &FlightScene::Build);
 }
 
 } // namespace Content

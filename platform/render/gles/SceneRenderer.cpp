@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-const char* MeshFragment = "#version 300 es\nprecision mediump float;\n" TOLVANE_FOG_GLSL R"(
+const char* MeshFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
 uniform vec3 uToSun;
 uniform float uAmbient;
 in vec3 vWorld;
@@ -77,12 +77,12 @@ void main() {
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 1.0, 1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";
 
 const char* SkyFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 in vec3 vDirection;
@@ -109,7 +109,7 @@ void main() {
 }
 )";
 
-const char* LineFragment = "#version 300 es\nprecision mediump float;\n" TOLVANE_FOG_GLSL R"(
+const char* LineFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vCoord;
@@ -124,7 +124,7 @@ void main() {
 }
 )";
 
-const char* ParticleFragment = "#version 300 es\nprecision mediump float;\n" TOLVANE_FOG_GLSL R"(
+const char* ParticleFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vCoord;
@@ -311,7 +311,8 @@ void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matr
 }
 
 int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon) {
-    glDepthMask(GL_FALSE);
+    // Behind everything: drawn first, without depth.
+    glDisable(GL_DEPTH_TEST);
     _skyProgram.Use();
     glUniformMatrix4fv(_skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverseViewProjection));
@@ -320,7 +321,7 @@ int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& to
     glBindVertexArray(_emptyArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
     return 1;
 }
 
