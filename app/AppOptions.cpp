@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 
 namespace App {
@@ -10,6 +11,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     app.require_subcommand(0, 1);
     std::string level = "info";
     std::string ads;
+    std::string size;
 
     auto addCommon = [&](CLI::App& command) {
         command.add_flag("--headless", options.headless, "Run without a window, faster than real time");
@@ -18,12 +20,33 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         command.add_option("--script", options.script, "JSON list of timed pointer steps (headless)");
         command.add_option("--log-level", level, "info, warning, error or off")
             ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+        command.add_option(
+            "--screenshot", options.screenshot,
+            "Write a PNG of the frame at --at game seconds, then quit (offscreen without a display)");
+        command.add_option("--at", options.screenshotAt,
+                           "Game seconds of the --screenshot frame (default 0)");
+        command.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
         command.add_option("--ads", ads,
                            "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
     };
     addCommon(app);
     auto* play = app.add_subcommand("play", "Play the game (the default)");
     addCommon(*play);
+    auto* sim = app.add_subcommand("sim", "Play levels headless with a bot or a script and report each one");
+    std::string simLevel = "warning";
+    sim->add_option("--levels", options.sim.levels, "Levels to play (each attempt counts)")
+        ->check(CLI::Range(1, 1000000));
+    sim->add_option("--seed", options.sim.seed, "Seed of the game's random generator and the bot's");
+    sim->add_option("--policy", options.sim.policy,
+                    "The bot's strength, from 0 (plays its worst) to 1 (its best)")
+        ->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--script", options.script, "JSON list of timed pointer steps, in place of the bot");
+    sim->add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
+    sim->add_option("--ads", ads,
+                    "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
+    sim->add_flag("--json", options.sim.json, "One JSON line per level, then a summary line");
+    sim->add_option("--log-level", simLevel, "info, warning, error or off (default warning)")
+        ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
     save->require_subcommand(1);
     auto* dump = save->add_subcommand("dump", "Print a save file's object graph as JSON");
@@ -45,8 +68,30 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         std::fprintf(stderr, "--seconds: must be zero or more, not %g\n", options.seconds);
         return BadArguments;
     }
+    if (options.screenshotAt < 0 || !std::isfinite(options.screenshotAt)) {
+        std::fprintf(stderr, "--at: must be zero or more, not %g\n", options.screenshotAt);
+        return BadArguments;
+    }
+    if (!size.empty()) {
+        int width = 0, height = 0;
+        char separator = 0, extra = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 ||
+            (separator != 'x' && separator != 'X') || width < 64 || height < 64 || width > 8192 ||
+            height > 8192) {
+            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT between 64 and 8192, not \"%s\"\n",
+                         size.c_str());
+            return BadArguments;
+        }
+        options.windowWidth = width;
+        options.windowHeight = height;
+    }
     if (play->parsed()) {
         options.command = "play";
+    }
+    if (sim->parsed()) {
+        options.command = "sim";
+        options.headless = true;
+        level = simLevel;
     }
     if (save->parsed()) {
         options.command = "save";

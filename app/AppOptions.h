@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SaveCommand.h"
+#include "app/sim/SimOptions.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/AdNetworkSettings.h"
 
@@ -14,10 +15,15 @@ struct AppOptions {
     bool headless = false;
     double seconds = -1; // game seconds to run; negative: until quit
     std::string dataDir;
-    std::string script; // scripted pointer input for headless runs
+    std::string script;     // scripted pointer input for headless runs
+    std::string screenshot; // a PNG of the frame at `screenshotAt` game seconds, then quit
+    double screenshotAt = 0;
+    int windowWidth = 540; // window size in pixels (--size WxH)
+    int windowHeight = 960;
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
     Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
     SaveCommand save;                           // `save dump|check|rewrite` (command "save")
+    Sim::SimOptions sim;                        // `sim` (command "sim"); its script is `script`
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

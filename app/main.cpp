@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
@@ -7,6 +8,7 @@
 #include "platform/engine/TypeName.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/gles/SdlWindow.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/DataFolder.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -34,10 +37,41 @@ public:
     }
 };
 
+// A screenshot needs no display: without one, SDL draws offscreen.
+void PreferOffscreenWithoutDisplay() {
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == 0;
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+}
+
 int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
     Platform::Engine engine;
     Platform::Sdk::SdkRegistry::SetAdMediation(
         std::make_shared<Platform::Sdk::AdMediationStandIn>(options.adNetwork));
+    const bool screenshot = !options.screenshot.empty();
+    Platform::Gles::SdlWindow* window = nullptr;
+    if (!options.headless || screenshot) {
+        if (screenshot) {
+            PreferOffscreenWithoutDisplay();
+        }
+        Platform::Gles::SdlWindow::Settings settings;
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+        settings.hidden = screenshot;
+        std::string error;
+        window = Platform::Gles::SdlWindow::Open(engine, settings, error);
+        if (window == nullptr) {
+            if (screenshot) {
+                Platform::Log::Error("No window for the screenshot: {}", error);
+                return App::RuntimeFailure;
+            }
+            Platform::Log::Info("No window ({}); playing headless.", error);
+        }
+    }
     if (!script.empty()) {
         // The script feeds the event system: made first, so that no system is added while the frame
         // loop walks the list of systems.
@@ -46,18 +80,29 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
     }
     engine.AddSystem<SignalWatcher>();
     Platform::Preferences::SaveOnQuit(engine);
-    // Until the window arrives every run is headless, and headless runs stay silent.
-    Platform::AudioSystem::Install(engine, options.headless ? Platform::AudioOutput::Null
-                                                            : Platform::AudioOutput::Sdl);
+    // Sound plays in a window; headless runs and screenshots stay silent.
+    bool audible = window != nullptr && !screenshot;
+    Platform::AudioSystem::Install(engine,
+                                   audible ? Platform::AudioOutput::Sdl : Platform::AudioOutput::Null);
     Content::RegisterScenes(engine.scenes());
     engine.StartScene(Content::BootScene::Name);
 
-    bool headless = options.headless;
-    if (!headless) {
-        Platform::Log::Info("This build has no window back end yet; playing headless.");
+    if (screenshot) {
+        // Exact frames at the target rate up to the asked time, then that frame as a picture.
+        engine.RunFor(options.screenshotAt);
+        try {
+            window->SaveScreenshot(options.screenshot);
+            Platform::Log::Info("Screenshot at {} s: {}", options.screenshotAt, options.screenshot);
+        } catch (const std::exception& error) {
+            Platform::Log::Error("Screenshot failed: {}", error.what());
+            engine.NotifyQuit();
+            return App::RuntimeFailure;
+        }
+        engine.NotifyQuit();
+        return App::Success;
     }
     // Headless with a time limit runs as fast as it can; otherwise frames keep to real time.
-    bool realTime = !(options.seconds >= 0);
+    bool realTime = window != nullptr || !(options.seconds >= 0);
     engine.Run(options.seconds, realTime);
     return App::Success;
 }
@@ -92,6 +137,19 @@ int main(int argc, char** argv) {
         } catch (const Platform::InputScriptError& error) {
             std::fprintf(stderr, "tolvane: %s\n", error.what());
             return App::BadArguments;
+        }
+    }
+
+    if (options.command == "sim") {
+        options.sim.adNetwork = options.adNetwork;
+        options.sim.useScript = !options.script.empty();
+        options.sim.script = std::move(script);
+        try {
+            return App::Sim::SimRunner(std::move(options.sim), stdout).Run();
+        } catch (...) {
+            Platform::Log::Error("tolvane sim stopped: {}",
+                                 Platform::DescribeException(std::current_exception()));
+            return App::RuntimeFailure;
         }
     }
 

@@ -8,6 +8,8 @@
 #include "content/WindowsContent.h"
 #include "core/startup/GameInitializer.h"
 #include "gameplay/flight/SpeedController.h"
+#include "gameplay/folding/CollectionManager.h"
+#include "gameplay/folding/FoldManager.h"
 #include "gameplay/skins/BonusSkinsManager.h"
 #include "gameplay/skins/SkinsManager.h"
 #include "platform/engine/Exceptions.h"
@@ -46,6 +48,9 @@ void BuildBonusSkins() {
 } // namespace
 
 void BootScene::Build(Platform::SceneContent& /*scene*/) {
+    Core::GameInitializer::SetManagerFactory(7, [] { return std::make_shared<FoldManager>(); });
+    Core::GameInitializer::SetManagerFactory(9,
+                                             [] { return std::make_shared<Gameplay::CollectionManager>(); });
     Core::GameInitializer::SetManagerFactory(
         10, [] { return std::make_shared<Gameplay::Skins::SkinsManager>(); });
     Core::GameInitializer::SetManagerFactory(

@@ -1,5 +1,6 @@
 #include "content/PlaneUnlockedWindowTemplate.h"
 
+#include "content/SkinsAtlas.h"
 #include "content/UiBuilder.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/Template.h"
@@ -23,6 +24,7 @@ void Build(GameObject& root) {
     rect.SetSizeDelta({0, 0});
     auto* window = root.AddComponent<UI::Windows::PlaneUnlockedWindow>();
     window->windowName = UI::Windows::PlaneUnlockedWindow::Name;
+    window->skinsSpriteAtlas = SkinsAtlas::Get();
     UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.05f, 0.1f, 0.2f, 0.85f});
     UiBuilder::Label("Title", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 560}, {900, 140}),
                      "New skin!", 96, {1, 0.85f, 0.3f, 1});

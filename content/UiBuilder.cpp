@@ -1,6 +1,7 @@
 #include "content/UiBuilder.h"
 
 #include "platform/engine/Transform.h"
+#include "platform/ui/UiSprites.h"
 
 namespace Content {
 using namespace Platform;
@@ -18,6 +19,12 @@ GameObject* UiBuilder::Element(const std::string& name, Transform& parent, const
 Image* UiBuilder::Panel(const std::string& name, Transform& parent, const Placement& at, const Color& color) {
     auto* image = Element(name, parent, at)->AddComponent<Image>();
     image->SetColor(color);
+    // Panels of a fixed size (dialogs, buttons, bars) get soft corners; stretched ones (backgrounds,
+    // covers) stay square so that they meet the screen's edges.
+    if (at.anchorMin == at.anchorMax) {
+        image->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
+        image->SetType(Image::Type::Sliced);
+    }
     return image;
 }
 

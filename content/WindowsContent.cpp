@@ -1,9 +1,12 @@
 #include "content/WindowsContent.h"
 
+#include "content/LevelCompleteWindowTemplate.h"
 #include "content/LevelFailWindowTemplate.h"
 #include "content/PlaneUnlockedWindowTemplate.h"
 #include "content/PrivacyWindowTemplate.h"
 #include "content/SettingsWindowTemplate.h"
+#include "content/ShopWindowTemplate.h"
+#include "content/SkinsAtlas.h"
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
 #include "core/audio/ui/AudioButton.h"
@@ -24,6 +27,9 @@ void WindowsContent::RegisterTemplates() {
     RegisterSettingsWindow();
     RegisterLevelFailWindow();
     RegisterPlaneUnlockedWindow();
+    RegisterLevelCompleteWindow();
+    RegisterShopWindow();
+    SkinsAtlas::Register();
 }
 
 void WindowsContent::Build() {

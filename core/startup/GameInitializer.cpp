@@ -27,7 +27,9 @@ std::span<const GameInitializer::Phase> GameInitializer::Phases() {
         {4, "wallet", &GameInitializer::RestoreWallet},
         {5, "autosave", &GameInitializer::CreateDataSaveWatcher},
         {6, "notifications", &GameInitializer::CreateNotificationsManager},
+        {7, "fold manager", &GameInitializer::CreateFoldManager},
         {8, "configuration", &GameInitializer::CreateConfigManager},
+        {9, "collection", &GameInitializer::CreateCollectionManager},
         {10, "skins manager", &GameInitializer::CreateSkinsManager},
         {11, "bonus skins", &GameInitializer::InitializeBonusSkins},
         {12, "speed controller", &GameInitializer::CreateSpeedController},
@@ -152,12 +154,30 @@ Task<> GameInitializer::CreateNotificationsManager() {
     return Task<>::Completed();
 }
 
+// The fold state: which planes the player has; it reads the value store, registered by now.
+Task<> GameInitializer::CreateFoldManager() {
+    ManagersSystem::ManagersHolder::AddManager(MakeManager(7, "fold manager"));
+    return Task<>::Completed();
+}
+
 // The only phase that waits: the manager enters the registry once its set is loaded, so nobody finds it
 // half-ready.
 Task<> GameInitializer::CreateConfigManager() {
     auto configManager = std::make_shared<Configs::ConfigManager>(DefaultConfigPath);
     co_await configManager->Initialize();
     ManagersSystem::ManagersHolder::AddManager(configManager);
+}
+
+// Kept, since it chooses the first scene once the loading bar has filled.
+Task<> GameInitializer::CreateCollectionManager() {
+    auto manager = MakeManager(9, "collection");
+    auto collection = std::dynamic_pointer_cast<IFoldCollection>(manager);
+    if (collection == nullptr) {
+        throw InvalidOperationException("The factory of start-up phase 9 made no plane collection.");
+    }
+    _collectionManager = collection;
+    ManagersSystem::ManagersHolder::AddManager(manager);
+    return Task<>::Completed();
 }
 
 // Its constructor reads the skin catalogue and the stored skins, registered by now.
@@ -220,13 +240,11 @@ void GameInitializer::LoadGame() {
 
 void GameInitializer::OnLoadingCompleted() {
     Log::Info("Loading completed");
-    auto& scenes = Engine::Current().scenes();
-    if (!scenes.IsRegistered(FlightScene)) {
-        Log::Warning("The flight scene \"{}\" is not part of the game yet; staying in the boot scene.",
-                     FlightScene);
+    // When the first plane is not the player's yet, the collection has already sent the player to fold it.
+    if (_collectionManager == nullptr || !_collectionManager->FirstPlaneFolded()) {
         return;
     }
-    RunDetached(scenes.LoadSceneAsync(FlightScene), "loading the flight scene");
+    RunDetached(Engine::Current().scenes().LoadSceneAsync(FlightScene), "loading the flight scene");
 }
 
 } // namespace Core

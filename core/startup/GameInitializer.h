@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/registry/ManagersHolder.h"
+#include "core/startup/IFoldCollection.h"
 #include "core/ui/WritingAnimation.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -88,12 +89,16 @@ private:
     Platform::Task<> RestoreWallet();
     Platform::Task<> CreateDataSaveWatcher();
     Platform::Task<> CreateNotificationsManager();
+    Platform::Task<> CreateFoldManager();
     Platform::Task<> CreateConfigManager();
+    Platform::Task<> CreateCollectionManager();
     Platform::Task<> CreateSkinsManager();
     Platform::Task<> InitializeBonusSkins();
     Platform::Task<> CreateSpeedController();
     Platform::Task<> PassPrivacyGate();
 
+    // Set in phase 9; asked which scene comes first.
+    std::shared_ptr<IFoldCollection> _collectionManager;
     float _loadingValue = 0;
     float _loadingMaximum = 100;
     bool _loading = false;

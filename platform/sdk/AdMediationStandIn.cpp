@@ -345,17 +345,40 @@ void AdMediationStandIn::Show(Kind kind, const std::string& adUnitId) {
             interstitialReports.displayed.Invoke(adUnitId, info);
         }
     });
-    After(_settings.adLength, [this, kind, adUnitId] { Hide(kind, adUnitId); });
+    const uint64_t serial = ++_showSerial;
+    After(_settings.adLength, [this, kind, adUnitId, serial] {
+        if (_showing && serial == _showSerial) {
+            Hide(kind, adUnitId, true);
+        }
+    });
 }
 
-void AdMediationStandIn::Hide(Kind kind, const std::string& adUnitId) {
+void AdMediationStandIn::CloseFullscreenAd() {
+    if (!_showing) {
+        return;
+    }
+    Log::Info("[AdMediation] CloseFullscreenAd({})", Unit(_showing->adUnitId));
+    AdScreenState::Fullscreen shown = *_showing;
+    const bool watchedToEnd = Now() + 1e-9 >= shown.until;
+    // The scheduled end no longer applies; the reports come after this call, as every report does.
+    const uint64_t serial = ++_showSerial;
+    After(0, [this, shown, watchedToEnd, serial] {
+        if (_showing && serial == _showSerial) {
+            Hide(shown.kind, shown.adUnitId, watchedToEnd);
+        }
+    });
+}
+
+void AdMediationStandIn::Hide(Kind kind, const std::string& adUnitId, bool watchedToEnd) {
     Units(kind)[adUnitId] = UnitState::Idle;
     _showing.reset();
     AdInfo info = Info(kind, adUnitId);
     if (kind == Kind::Rewarded) {
-        AdReward reward{"coins", 1};
-        Log::Info("[AdMediation] report: {} reward received ({})", Name(kind), Unit(adUnitId));
-        rewardedReports.rewardReceived.Invoke(adUnitId, reward, info);
+        if (watchedToEnd) {
+            AdReward reward{"coins", 1};
+            Log::Info("[AdMediation] report: {} reward received ({})", Name(kind), Unit(adUnitId));
+            rewardedReports.rewardReceived.Invoke(adUnitId, reward, info);
+        }
         Log::Info("[AdMediation] report: {} hidden ({})", Name(kind), Unit(adUnitId));
         rewardedReports.hidden.Invoke(adUnitId, info);
     } else {

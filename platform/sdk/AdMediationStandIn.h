@@ -56,6 +56,9 @@ public:
     void ShowMediationDebugger() override;
 
     AdScreenState screenState() const override;
+    // The player's close control on a full-screen ad: hides it now, as the end of its time would. A
+    // rewarded video closed before its end reports no reward. Does nothing when no ad is up.
+    void CloseFullscreenAd();
 
     const AdNetworkSettings& settings() const { return _settings; }
     // New rates and times apply from the next call; the random stream goes on unchanged.
@@ -108,7 +111,7 @@ private:
     void ReportLoaded(Kind kind, const std::string& adUnitId);
     void ReportLoadFailed(Kind kind, const std::string& adUnitId, AdError error);
     void ReportDisplayFailed(Kind kind, const std::string& adUnitId, AdError error);
-    void Hide(Kind kind, const std::string& adUnitId);
+    void Hide(Kind kind, const std::string& adUnitId, bool watchedToEnd);
 
     std::map<std::string, UnitState>& Units(Kind kind) {
         return kind == Kind::Rewarded ? _rewarded : _interstitials;
@@ -135,6 +138,7 @@ private:
     std::map<std::string, UnitState> _interstitials;
     std::map<std::string, UnitState> _rewarded;
     std::optional<AdScreenState::Fullscreen> _showing;
+    uint64_t _showSerial = 0; // tells a scheduled end apart from an ad shown after an early close
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // Held by a wait in the current engine's scheduler, which frees it when that engine goes.
     std::weak_ptr<bool> _engineToken;

@@ -12,11 +12,19 @@ namespace Platform {
 // picture's opacity. Without a sprite it is a plain coloured rectangle.
 class Image : public Graphic {
 public:
+    // Simple stretches the whole sprite over the rectangle; Sliced keeps the sprite's borders at their
+    // size (in canvas units) and stretches the middle, for panels and buttons of any size.
+    enum class Type { Simple, Sliced };
+
+    Type type() const { return _type; }
+    void SetType(Type type) { _type = type; }
+
     // Shows the sprite `name` of `atlas`; a name the atlas lacks leaves no sprite (and says so).
     void SetSprite(SpriteAtlas* atlas, std::string name);
     // The shown sprite, or null.
     const Sprite* sprite() const;
     const std::string& spriteName() const { return _spriteName; }
+    const SpriteAtlas* atlas() const { return _atlas.Get(); }
 
     float opacity() const { return color().a; }
     void SetOpacity(float opacity);
@@ -26,6 +34,7 @@ public:
 
 private:
     Ref<SpriteAtlas> _atlas;
+    Type _type = Type::Simple;
     std::string _spriteName;
 };
 

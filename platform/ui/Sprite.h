@@ -2,14 +2,33 @@
 
 #include "platform/engine/Math.h"
 
+#include <memory>
 #include <string>
 
 namespace Platform {
 
-// A named picture of a sprite atlas, with its size in reference pixels.
+class Mesh;
+
+// A named picture of a sprite atlas, with its size in reference pixels. No image files back the game's
+// sprites: the render back end makes each one's pixels from `source` when it first draws the atlas.
 struct Sprite {
+    enum class Source {
+        Blank,       // plain white, tinted by the image that shows it
+        RoundedRect, // white, with corners of `cornerRadius` pixels
+        Circle,      // a white disc filling the sprite
+        Mesh,        // `mesh` rendered in `meshColor`, turned by `meshEulerAngles`, on a clear ground
+    };
+
     std::string name;
     Vector2 size{0, 0};
+    // Nine-slice borders in sprite pixels (left, bottom, right, top): a sliced image keeps them at
+    // their size and stretches only the middle.
+    Vector4 border{0, 0, 0, 0};
+    Source source = Source::Blank;
+    float cornerRadius = 0;
+    std::shared_ptr<const Mesh> mesh;
+    Color meshColor = Color::White();
+    Vector3 meshEulerAngles{-25, 145, 0};
 };
 
 } // namespace Platform

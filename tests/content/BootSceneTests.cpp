@@ -27,7 +27,7 @@ protected:
     void SetUp() override { ManagersHolder::ClearForTests(); }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 10, 12}) {
+        for (int phase : {6, 7, 9, 10, 12}) {
             GameInitializer::SetManagerFactory(phase, nullptr);
         }
         GameInitializer::SetPhaseAction(11, nullptr);
@@ -39,10 +39,11 @@ protected:
 TEST_F(BootSceneTest, TheBonusSkinsAreReadyAfterStartUpAndOutliveTheBootScene) {
     Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
     Content::RegisterScenes(engine->scenes());
-    int flightBuilt = 0;
-    engine->scenes().Register(GameInitializer::FlightScene, [&](SceneContent&) { ++flightBuilt; });
+    // A fresh data folder: the start-up goes to fold the first plane; a stand-in scene here.
+    int foldingBuilt = 0;
+    engine->scenes().Register("MainScreen", [&](SceneContent&) { ++foldingBuilt; });
     engine->StartScene(Content::BootScene::Name);
-    ASSERT_TRUE(engine->RunUntil([&] { return flightBuilt == 1; }, 5));
+    ASSERT_TRUE(engine->RunUntil([&] { return foldingBuilt == 1; }, 5));
     engine->RunFrames(2);
 
     auto& bonusSkins = ManagersHolder::GetManager<BonusSkinsManager>();

@@ -21,7 +21,7 @@ using SkinType = SkinsManager::SkinType;
 
 namespace {
 
-// The shipped game up to the flight scene, with an ad network that always fills, then the window.
+// The shipped game up to its first scene, with an ad network that always fills, then the window.
 class PlaneUnlockedWindowTest : public Testing::EngineTest {
 protected:
     Tests::TempDataFolder data;
@@ -35,16 +35,17 @@ protected:
             Sdk::AdNetworkSettings::Parse("fill=1,latency=0.2,fail=0,length=1,init=0.2")));
         Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
         Content::RegisterScenes(engine->scenes());
-        int flight = 0;
-        engine->scenes().Register(GameInitializer::FlightScene, [&flight](SceneContent&) { ++flight; });
+        // A fresh data folder: the start-up goes to fold the first plane; a stand-in scene here.
+        int folding = 0;
+        engine->scenes().Register("MainScreen", [&folding](SceneContent&) { ++folding; });
         engine->StartScene(Content::BootScene::Name);
-        ASSERT_TRUE(engine->RunUntil([&] { return flight == 1; }, 5));
+        ASSERT_TRUE(engine->RunUntil([&] { return folding == 1; }, 5));
         engine->RunFor(1); // the ads have loaded
         windows = &ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 10, 12}) {
+        for (int phase : {6, 7, 9, 10, 12}) {
             GameInitializer::SetManagerFactory(phase, nullptr);
         }
         GameInitializer::SetPhaseAction(11, nullptr);

@@ -23,6 +23,16 @@ struct StandInManager : Core::ManagersSystem::IManager {
 
 struct NotificationsStandIn : Core::ManagersSystem::IManager {};
 struct SpeedStandIn : Core::ManagersSystem::IManager {};
+struct FoldStandIn : Core::ManagersSystem::IManager {};
+// The plane collection: answers whether the first plane is the player's.
+struct CollectionStandIn : Core::ManagersSystem::IManager, Core::IFoldCollection {
+    static inline bool firstPlaneFolded = true;
+    static inline int asked = 0;
+    bool FirstPlaneFolded() override {
+        ++asked;
+        return firstPlaneFolded;
+    }
+};
 
 class GameInitializerTest : public Testing::EngineTest {
 protected:
@@ -35,6 +45,10 @@ protected:
     void SetUp() override {
         Core::ManagersSystem::ManagersHolder::ClearForTests();
         GameInitializer::SetManagerFactory(6, [] { return std::make_shared<NotificationsStandIn>(); });
+        GameInitializer::SetManagerFactory(7, [] { return std::make_shared<FoldStandIn>(); });
+        GameInitializer::SetManagerFactory(9, [] { return std::make_shared<CollectionStandIn>(); });
+        CollectionStandIn::firstPlaneFolded = true;
+        CollectionStandIn::asked = 0;
         GameInitializer::SetManagerFactory(10, [] { return std::make_shared<StandInManager>(); });
         GameInitializer::SetManagerFactory(12, [] { return std::make_shared<SpeedStandIn>(); });
         GameInitializer::SetPhaseAction(11, [this] {
@@ -44,8 +58,9 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        GameInitializer::SetManagerFactory(6, nullptr);
-        GameInitializer::SetManagerFactory(10, nullptr);
+        for (int phase : {6, 7, 9, 10}) {
+            GameInitializer::SetManagerFactory(phase, nullptr);
+        }
         GameInitializer::SetManagerFactory(12, nullptr);
         GameInitializer::SetPhaseAction(11, nullptr);
         Core::ManagersSystem::ManagersHolder::ClearForTests();
@@ -122,6 +137,29 @@ TEST_F(GameInitializerTest, LoadingBarRunsItsDurationThenLoadsTheFlightScene) {
     EXPECT_FALSE(alive); // went with the boot scene
     EXPECT_EQ(built, 1);
     EXPECT_EQ(engine->scenes().GetActiveScene().name, GameInitializer::FlightScene);
+    EXPECT_EQ(CollectionStandIn::asked, 1);
+}
+
+// The collection has sent the player to fold the first plane itself: the start-up loads nothing more.
+TEST_F(GameInitializerTest, WithTheFirstPlaneNotFoldedTheFlightSceneIsNotLoaded) {
+    int built = 0;
+    engine->scenes().Register(GameInitializer::FlightScene, [&](SceneContent&) { ++built; });
+    CollectionStandIn::firstPlaneFolded = false;
+    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
+    Boot();
+    ASSERT_TRUE(engine->RunUntil([&] { return log.Contains("Loading completed"); }, 1.2));
+    engine->RunFrames(3);
+    EXPECT_EQ(CollectionStandIn::asked, 1);
+    EXPECT_EQ(built, 0);
+}
+
+TEST_F(GameInitializerTest, ThePhaseNineFactoryMustMakeAPlaneCollection) {
+    GameInitializer::SetManagerFactory(9, [] { return std::make_shared<FoldStandIn>(); });
+    Boot();
+    EXPECT_TRUE(log.Contains("Start-up phase 8 "));
+    EXPECT_EQ(log.Count(LogLevel::Error, "made no plane collection"), 1u);
+    EXPECT_FALSE(log.Contains("Start-up phase 9 ("));
+    EXPECT_FALSE(log.Contains("Start-up phase 10 "));
 }
 
 TEST_F(GameInitializerTest, TheConfigurationIsRegisteredOnlyOnceLoadedAndBeforeTheSkins) {
@@ -137,6 +175,11 @@ TEST_F(GameInitializerTest, TheConfigurationIsRegisteredOnlyOnceLoadedAndBeforeT
 
     ASSERT_TRUE(engine->RunUntil([&] { return log.Contains("Start-up phase 10 "); }, 1));
     EXPECT_TRUE(Core::ManagersSystem::ManagersHolder::GetManager<StandInManager>().configRegistered);
+    // The fold state comes before the configuration, the collection after it.
+    auto lines = PhaseLines();
+    EXPECT_EQ(lines[6], "Start-up phase 7 (fold manager) done");
+    EXPECT_EQ(lines[7], "Start-up phase 8 (configuration) done");
+    EXPECT_EQ(lines[8], "Start-up phase 9 (collection) done");
 }
 
 TEST_F(GameInitializerTest, APhaseWithoutItsManagerFactoryStopsTheSequence) {

@@ -159,6 +159,32 @@ TEST_F(AdMediationStandInTest, RewardedVideosPayTheirRevenueAndRewardInOrder) {
                                                  "3.5 rewarded reward", "3.5 rewarded hidden"}));
 }
 
+// The close control ends an ad early: hidden comes after the call, a rewarded video closed early pays
+// no reward, and the end the ad had scheduled does not hide the next ad shown after it.
+TEST_F(AdMediationStandInTest, TheCloseControlHidesAnAdEarlyWithoutItsReward) {
+    Make();
+    Initialized();
+    network->LoadRewardedAd("rewarded-unit-0001");
+    network->LoadInterstitial(Unit);
+    Run(0.5);
+    network->ShowRewardedAd("rewarded-unit-0001");
+    Run(1);
+    network->CloseFullscreenAd();
+    EXPECT_TRUE(network->screenState().fullscreen); // until the report
+    Run(0.1);
+    EXPECT_FALSE(network->screenState().fullscreen);
+    network->ShowInterstitial(Unit);
+    Run(1.5); // past the closed video's own end
+    EXPECT_TRUE(network->screenState().fullscreen);
+    network->CloseFullscreenAd();
+    network->CloseFullscreenAd(); // twice: one hide
+    Run(0.1);
+    network->CloseFullscreenAd(); // nothing up: nothing happens
+    Run(3);
+    EXPECT_EQ(reports, (std::vector<std::string>{"1.5 loaded", "1.6 rewarded displayed", "1.6 rewarded revenue",
+                                                 "2.6 rewarded hidden", "2.7 displayed", "4.2 hidden"}));
+}
+
 TEST_F(AdMediationStandInTest, ShowsFailToDisplayByTheRateOrWhenNothingIsReady) {
     settings.failureRate = 1;
     Make();

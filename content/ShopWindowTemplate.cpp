@@ -1,0 +1,221 @@
+#include "content/ShopWindowTemplate.h"
+
+#include "content/SkinsAtlas.h"
+#include "content/UiBuilder.h"
+#include "core/audio/ui/AudioButton.h"
+#include "core/config/ConfigManager.h"
+#include "core/registry/ManagersHolder.h"
+#include "core/ui/windows/WindowsManager.h"
+#include "gameplay/shop/PlanePreview.h"
+#include "gameplay/shop/ShopItem.h"
+#include "gameplay/shop/ShopSkins.h"
+#include "gameplay/skins/Skins.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Template.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "ui/windows/ShopWindow.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace Content {
+using namespace Platform;
+using Core::ManagersSystem::ManagersHolder;
+using Gameplay::Shop::ShopItem;
+
+namespace {
+
+constexpr int ItemsPerLine = 4;
+constexpr Vector2 ItemSpacing{250, 320};
+constexpr Color CardColor{0.93f, 0.93f, 0.97f, 1};
+constexpr Color Ink{0.2f, 0.2f, 0.3f, 1};
+
+using Prices = std::map<int32_t, int32_t>;
+
+// The designers' prices, from the "price" members of the "ShopSkins" entries (the record itself keeps
+// only the pictures).
+std::pair<Prices, Prices> ReadPrices(const std::string& text) {
+    std::pair<Prices, Prices> prices;
+    auto json = nlohmann::json::parse(text, nullptr, false, true);
+    if (!json.is_object()) {
+        return prices;
+    }
+    for (auto [key, into] : {std::pair{"planes", &prices.first}, std::pair{"bombs", &prices.second}}) {
+        auto list = json.find(key);
+        if (list == json.end() || !list->is_array()) {
+            continue;
+        }
+        for (const auto& entry : *list) {
+            if (entry.is_object() && entry.contains("id") && entry.contains("price") &&
+                entry["price"].is_number_integer()) {
+                into->emplace(entry["id"].get<int32_t>(), entry["price"].get<int32_t>());
+            }
+        }
+    }
+    return prices;
+}
+
+GameObject* View(const char* name, Transform& parent, const Color& color) {
+    Image* image = UiBuilder::Panel(name, parent, UiBuilder::Stretch(), color);
+    image->SetRaycastTarget(false);
+    return &image->gameObject();
+}
+
+ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, int32_t price,
+               ToggleGroup& group, SpriteAtlas* atlas, const std::string& sprite) {
+    GameObject* object = UiBuilder::Element(name, row, UiBuilder::At({0.5f, 0.5f}, at, {230, 300}));
+    auto* item = object->AddComponent<ShopItem>();
+    item->id = id;
+    item->price = price;
+
+    Image* card = UiBuilder::Panel("selectToggle", object->transform(),
+                                   UiBuilder::At({0.5f, 0.5f}, {0, 40}, {210, 210}), CardColor);
+    auto* toggle = card->gameObject().AddComponent<Toggle>();
+    toggle->SetTargetGraphic(card);
+    toggle->SetGroup(&group);
+    item->selectToggle = toggle;
+    item->selectView = View("selectView", card->transform(), {0.75f, 0.75f, 0.8f, 1});
+    item->selectedView = View("selectedView", card->transform(), {1, 0.8f, 0.2f, 1});
+    Image* picture = UiBuilder::Panel("picture", card->transform(),
+                                      UiBuilder::At({0.5f, 0.5f}, {0, 0}, {170, 170}), Color::White());
+    picture->SetRaycastTarget(false);
+    if (!sprite.empty()) {
+        picture->SetSprite(atlas, sprite);
+    }
+
+    Button* purchase =
+        UiBuilder::TextButton("purchaseButton", object->transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, -105}, {210, 80}), "", {0.16f, 0.7f, 0.42f, 1});
+    purchase->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
+    item->purchaseButton = purchase;
+    item->priceLabel = purchase->GetComponentInChildren<Text>();
+    // Placed over the purchase button, and taking the pointer, so that a locked skin cannot be bought;
+    // the picture stays free to try the skin on.
+    Image* lock =
+        UiBuilder::Panel("lockedView", object->transform(), UiBuilder::At({0.5f, 0.5f}, {0, -105}, {216, 86}),
+                         {0.15f, 0.15f, 0.2f, 0.95f});
+    UiBuilder::Label("Label", lock->transform(), UiBuilder::Stretch(), "Locked", 44, Color::White());
+    item->lockedView = &lock->gameObject();
+    return item;
+}
+
+// One row: every catalogue skin of a kind, four to a line, in catalogue order. A skin the designers have
+// not priced, or priced below 0, is left out (except an unpriced skin 1, every player's own, which is
+// free), with a warning.
+std::vector<Ref<ShopItem>> Row(const char* name, const char* title, const char* itemPrefix, Transform& parent,
+                               float top, const std::vector<Gameplay::Skins::Skin>& catalogue,
+                               const Prices& prices,
+                               const std::vector<Gameplay::Shop::Config::PreviewAvatar>* pictures,
+                               SpriteAtlas* atlas) {
+    UiBuilder::Label(std::string(name) + "Title", parent, UiBuilder::At({0.5f, 0.5f}, {0, top}, {900, 70}),
+                     title, 56, Color::White());
+    GameObject* row = UiBuilder::Element(name, parent, UiBuilder::Stretch());
+    auto* group = row->AddComponent<ToggleGroup>();
+    std::vector<Ref<ShopItem>> items;
+    std::map<int32_t, bool> placed;
+    for (const auto& skin : catalogue) {
+        if (placed[skin.id]) {
+            continue; // the first entry of an id is the one every lookup finds
+        }
+        placed[skin.id] = true;
+        std::optional<int32_t> price;
+        if (auto found = prices.find(skin.id); found != prices.end()) {
+            price = found->second;
+        } else if (skin.id == 1) {
+            price = 0;
+        }
+        if (!price) {
+            Log::Warning("Shop: {} skin {} has no price in \"ShopSkins\" and is not offered.", itemPrefix,
+                         skin.id);
+            continue;
+        }
+        if (*price < 0) {
+            // Buying it would pay the player: a data error, not a gift.
+            Log::Warning("Shop: {} skin {} has the negative price {} and is not offered.", itemPrefix,
+                         skin.id, *price);
+            continue;
+        }
+        const int index = int(items.size());
+        Vector2 at{(float(index % ItemsPerLine) - (ItemsPerLine - 1) / 2.0f) * ItemSpacing.x,
+                   top - 190 - float(index / ItemsPerLine) * ItemSpacing.y};
+        std::string sprite;
+        if (pictures != nullptr) {
+            if (const auto* avatar = Gameplay::Shop::Config::ShopSkins::Find(*pictures, skin.id)) {
+                sprite = avatar->sprite;
+            }
+        }
+        items.emplace_back(Item(std::string(itemPrefix) + "_" + std::to_string(skin.id), row->transform(), at,
+                                skin.id, *price, *group, atlas, sprite));
+    }
+    return items;
+}
+
+void Build(GameObject& root) {
+    using UI::Windows::ShopWindow;
+    auto& rect = static_cast<RectTransform&>(root.transform());
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto* window = root.AddComponent<ShopWindow>();
+    window->windowName = ShopWindow::Name;
+    SpriteAtlas* atlas = SkinsAtlas::Get();
+    window->skinsSpriteAtlas = atlas;
+
+    UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.1f, 0.12f, 0.22f, 0.97f});
+    UiBuilder::Label("Title", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 860}, {700, 130}), "Shop", 96,
+                     {1, 0.85f, 0.3f, 1});
+
+    GameObject* previewObject = UiBuilder::Element("planePreview", root.transform(),
+                                                   UiBuilder::At({0.5f, 0.5f}, {0, 640}, {600, 240}));
+    auto* preview = previewObject->AddComponent<Gameplay::Shop::PlanePreview>();
+    preview->plane = UiBuilder::Panel("plane", previewObject->transform(),
+                                      UiBuilder::At({0.5f, 0.5f}, {-130, 0}, {220, 220}), Color::White());
+    preview->bomb = UiBuilder::Panel("bomb", previewObject->transform(),
+                                     UiBuilder::At({0.5f, 0.5f}, {130, 0}, {180, 180}), Color::White());
+    window->planePreview = preview;
+
+    std::shared_ptr<Gameplay::Skins::Skins> catalogue;
+    std::shared_ptr<Gameplay::Shop::Config::ShopSkins> pictures;
+    std::pair<Prices, Prices> prices;
+    if (ManagersHolder::Contains<Core::Configs::ConfigManager>()) {
+        auto& configs = ManagersHolder::GetManager<Core::Configs::ConfigManager>();
+        catalogue = configs.TryGetConfig<Gameplay::Skins::Skins>("Skins");
+        pictures = configs.TryGetConfig<Gameplay::Shop::Config::ShopSkins>("ShopSkins");
+        prices = ReadPrices(configs.GetConfig("ShopSkins"));
+    } else {
+        Log::Warning("Shop: the configs are not loaded; the shop opens empty.");
+    }
+    if (catalogue) {
+        window->planes = Row("planes", "Planes", "plane", root.transform(), 440, catalogue->planes,
+                             prices.first, pictures ? &pictures->planes : nullptr, atlas);
+        window->bombs = Row("bombs", "Bombs", "bomb", root.transform(), -265, catalogue->bombs, prices.second,
+                            pictures ? &pictures->bombs : nullptr, atlas);
+    }
+
+    Button* close =
+        UiBuilder::TextButton("closeButton", root.transform(), UiBuilder::At({0, 1}, {150, -110}, {240, 120}),
+                              "Close", {0.55f, 0.58f, 0.65f, 1});
+    Ref<ShopWindow> self(window);
+    close->onClick.Add([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+    close->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
+}
+
+} // namespace
+
+void RegisterShopWindow() {
+    Resources::Register(
+        std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" + UI::Windows::ShopWindow::Name,
+        [] {
+            return std::make_unique<Template>(UI::Windows::ShopWindow::Name, Build,
+                                              [] { return std::make_unique<RectTransform>(); });
+        });
+}
+
+} // namespace Content

@@ -1,0 +1,110 @@
+#include "content/flight/Breakables.h"
+
+#include "core/audio/GameSounds.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/resources/Resources.h"
+
+#include <memory>
+
+namespace Content::Flight {
+using namespace Platform;
+
+namespace {
+
+std::shared_ptr<Material> Colored(const Color& color) {
+    auto material = std::make_shared<Material>();
+    material->SetColor(color);
+    return material;
+}
+
+// The puff of a crate's first knock; copied at the crate by DestructionPart.
+const Template& CrateDust() {
+    static const Template dust("Fx_CrateDust", [](GameObject& root) {
+        auto* system = root.AddComponent<ParticleSystem>();
+        system->duration = 0.4f;
+        system->startLifetime = 0.5f;
+        system->startSpeed = 3;
+        system->startSize = 0.35f;
+        system->startColor = {0.85f, 0.75f, 0.55f, 1};
+        system->endColor = {0.85f, 0.75f, 0.55f, 0};
+        system->bursts = {{0, 12}};
+        system->shapeRadius = 0.4f;
+    });
+    return dust;
+}
+
+} // namespace
+
+ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
+                                                  const LevelDescription::BreakableEntry& entry) {
+    const float size = entry.pieceSize;
+    const Vector3 extent{float(entry.layers) * size, float(entry.rows) * size, float(entry.columns) * size};
+
+    auto* root = GameObject::Create("CrateWall", parent);
+    root->transform().SetLocalPosition(entry.position);
+    // While whole, the wall is one body that hangs in the air (no gravity) and collides as one box.
+    auto* whole = root->AddComponent<BoxCollider>();
+    whole->SetSize(extent);
+    whole->SetCenter({0, extent.y / 2, 0});
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetMass(float(entry.pieces()));
+
+    static const Color shades[] = {
+        {0.78f, 0.55f, 0.3f, 1}, {0.7f, 0.48f, 0.26f, 1}, {0.84f, 0.62f, 0.36f, 1}};
+    const auto crate = MeshFactory::Box({size * 0.96f, size * 0.96f, size * 0.96f});
+    int index = 0;
+    for (int layer = 0; layer < entry.layers; ++layer) {
+        for (int row = 0; row < entry.rows; ++row) {
+            for (int column = 0; column < entry.columns; ++column, ++index) {
+                auto* piece = GameObject::Create("Crate" + std::to_string(index), root->transform());
+                piece->transform().SetLocalPosition({(float(layer) + 0.5f) * size - extent.x / 2,
+                                                     (float(row) + 0.5f) * size,
+                                                     (float(column) + 0.5f) * size - extent.z / 2});
+                piece->AddComponent<BoxCollider>()->SetSize({size * 0.96f, size * 0.96f, size * 0.96f});
+                piece->AddComponent<Rigidbody>()->SetMass(1);
+                auto* renderer = piece->AddComponent<MeshRenderer>();
+                renderer->mesh = crate;
+                renderer->sharedMaterial = Colored(shades[index % 3]);
+                piece->AddComponent<ObjectDestruction::DestructionPart>()->fx = &CrateDust();
+            }
+        }
+    }
+
+    // Shown when the wall explodes: a ball in its middle that shoves the loose crates apart.
+    auto* exploderObject = GameObject::Create("Exploder", root->transform());
+    exploderObject->transform().SetLocalPosition({0, extent.y / 2, 0});
+    auto* exploder = exploderObject->AddComponent<SphereCollider>();
+    exploder->SetRadius(size * 0.8f);
+
+    auto* dust = root->AddComponent<ParticleSystem>();
+    dust->duration = 0.6f;
+    dust->startLifetime = 0.8f;
+    dust->startSpeed = 6;
+    dust->startSize = 0.6f;
+    dust->startColor = {0.9f, 0.8f, 0.6f, 1};
+    dust->endColor = {0.9f, 0.8f, 0.6f, 0};
+    dust->bursts = {{0, 30}};
+    dust->shapeRadius = extent.y / 3;
+
+    auto* destruction = root->AddComponent<ObjectDestruction::Destruction>();
+    destruction->exploder = exploder;
+    destruction->particlesOnBreak = true;
+    if (AudioClip* crash = Resources::Load<AudioClip>(Core::Audio::GameSounds::Explosion)) {
+        destruction->clips = {crash};
+    }
+    return *destruction;
+}
+
+float Breakables::Reach(const LevelDescription::BreakableEntry& entry) {
+    return float(entry.layers) * entry.pieceSize / 2 + 20;
+}
+
+} // namespace Content::Flight

@@ -1,0 +1,449 @@
+#include "content/flight/LevelFile.h"
+
+#include "content/flight/Breakables.h"
+#include "content/flight/LevelFileError.h"
+#include "content/flight/ObstacleTemplates.h"
+#include "content/flight/RingTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <sstream>
+
+namespace Content::Flight {
+using json = nlohmann::json;
+using Gameplay::Fly::BonusType;
+using Platform::Vector2;
+using Platform::Vector3;
+using Kind = LevelDescription::ObstacleKind;
+
+namespace {
+
+std::string Number(double value) {
+    return fmt::format("{}", value);
+}
+
+std::string TypeName(const json& value) {
+    if (value.is_number_integer() || value.is_number_unsigned()) {
+        return "an integer";
+    }
+    if (value.is_number()) {
+        return "a number";
+    }
+    if (value.is_string()) {
+        return "a string";
+    }
+    if (value.is_boolean()) {
+        return "a boolean";
+    }
+    if (value.is_array()) {
+        return "an array";
+    }
+    if (value.is_object()) {
+        return "an object";
+    }
+    return "null";
+}
+
+std::string Index(const std::string& path, size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+std::string Member(const std::string& path, const char* key) {
+    return path.empty() ? std::string(key) : path + "." + key;
+}
+
+// Walks the document with the JSON path of every value at hand, so that each rejection says where.
+class Reader {
+public:
+    explicit Reader(std::string file) : _file(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
+        throw LevelFileError(_file, field, reason);
+    }
+
+    const json& Object(const json& value, const std::string& path) const {
+        if (!value.is_object()) {
+            Fail(path, "expected an object, found " + TypeName(value));
+        }
+        return value;
+    }
+
+    // Every key of `object` must be one of `allowed`: a misspelt key would otherwise be dropped quietly.
+    void OnlyKnown(const json& object, const std::string& path,
+                   std::initializer_list<const char*> allowed) const {
+        for (const auto& [key, value] : object.items()) {
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
+                Fail(Member(path, key.c_str()), "unknown field");
+            }
+        }
+    }
+
+    const json* Find(const json& object, const char* key) const {
+        auto found = object.find(key);
+        return found == object.end() ? nullptr : &*found;
+    }
+
+    const json& Require(const json& object, const std::string& path, const char* key) const {
+        const json* value = Find(object, key);
+        if (value == nullptr) {
+            Fail(Member(path, key), "missing");
+        }
+        return *value;
+    }
+
+    const json& Array(const json& object, const std::string& path, const char* key, bool required) const {
+        static const json empty = json::array();
+        const json* value = required ? &Require(object, path, key) : Find(object, key);
+        if (value == nullptr) {
+            return empty;
+        }
+        if (!value->is_array()) {
+            Fail(Member(path, key), "expected an array, found " + TypeName(*value));
+        }
+        return *value;
+    }
+
+    double NumberValue(const json& value, const std::string& field, double min, double max) const {
+        if (!value.is_number()) {
+            Fail(field, "expected a number, found " + TypeName(value));
+        }
+        double number = value.get<double>();
+        if (!std::isfinite(number) || number < min || number > max) {
+            Fail(field, "out of range (" + Number(min) + " to " + Number(max) + "): " + Number(number));
+        }
+        return number;
+    }
+
+    float Float(const json& object, const std::string& path, const char* key, double min, double max,
+                std::optional<double> fallback = std::nullopt) const {
+        const json* value = Find(object, key);
+        if (value == nullptr) {
+            if (!fallback) {
+                Fail(Member(path, key), "missing");
+            }
+            return float(*fallback);
+        }
+        return float(NumberValue(*value, Member(path, key), min, max));
+    }
+
+    int IntegerValue(const json& value, const std::string& field, long long min, long long max) const {
+        if (!value.is_number_integer() && !value.is_number_unsigned()) {
+            Fail(field, "expected an integer, found " + TypeName(value));
+        }
+        // Unsigned values past the signed range read as out of range, not wrapped.
+        long long number = value.is_number_unsigned() && value.get<unsigned long long>() > (1ull << 62)
+                               ? (1ll << 62)
+                               : value.get<long long>();
+        if (number < min || number > max) {
+            Fail(field, "out of range (" + std::to_string(min) + " to " + std::to_string(max) +
+                            "): " + std::to_string(number));
+        }
+        return int(number);
+    }
+
+    int Integer(const json& object, const std::string& path, const char* key, long long min, long long max,
+                std::optional<int> fallback = std::nullopt) const {
+        const json* value = Find(object, key);
+        if (value == nullptr) {
+            if (!fallback) {
+                Fail(Member(path, key), "missing");
+            }
+            return *fallback;
+        }
+        return IntegerValue(*value, Member(path, key), min, max);
+    }
+
+    std::string String(const json& object, const std::string& path, const char* key) const {
+        const json& value = Require(object, path, key);
+        if (!value.is_string()) {
+            Fail(Member(path, key), "expected a string, found " + TypeName(value));
+        }
+        return value.get<std::string>();
+    }
+
+    // A fixed-length array of numbers, each within [min, max].
+    std::vector<float> Numbers(const json& value, const std::string& field, size_t count, double min,
+                               double max) const {
+        if (!value.is_array() || value.size() != count) {
+            Fail(field, "expected an array of " + std::to_string(count) + " numbers, found " +
+                            TypeName(value) +
+                            (value.is_array() ? " of " + std::to_string(value.size()) : ""));
+        }
+        std::vector<float> numbers;
+        for (size_t i = 0; i < count; ++i) {
+            numbers.push_back(float(NumberValue(value[i], Index(field, i), min, max)));
+        }
+        return numbers;
+    }
+
+    // x along the flight (before the finish), z across within the lanes, y optional.
+    Vector3 Placement(const json& object, const std::string& path, float finishX, float defaultY) const {
+        float x = Float(object, path, "x", StartClearanceX(), 1e6);
+        if (x >= finishX) {
+            Fail(Member(path, "x"), "beyond the finish (" + Number(finishX) + "): " + Number(x));
+        }
+        float z = Float(object, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit);
+        float y = Float(object, path, "y", 5, 60, defaultY);
+        return {x, y, z};
+    }
+
+private:
+    static double StartClearanceX() { return LevelFile::StartClearance; }
+    std::string _file;
+};
+
+// An axis-aligned footprint on the flight plane: what a part can touch, moving parts included.
+struct Footprint {
+    std::string field;
+    float x, z, halfX, halfZ;
+    bool Overlaps(const Footprint& other) const {
+        return std::abs(x - other.x) < halfX + other.halfX && std::abs(z - other.z) < halfZ + other.halfZ;
+    }
+};
+
+BonusType RingType(const Reader& reader, const json& ring, const std::string& path) {
+    static const std::pair<const char*, BonusType> names[] = {{"Add", BonusType::Add},
+                                                              {"Subtract", BonusType::Subtract},
+                                                              {"Multiply", BonusType::Multiply},
+                                                              {"Divide", BonusType::Divide}};
+    std::string name = reader.String(ring, path, "type");
+    for (const auto& [known, type] : names) {
+        if (name == known) {
+            return type;
+        }
+    }
+    reader.Fail(Member(path, "type"), "unknown type \"" + name + "\" (Add, Subtract, Multiply or Divide)");
+}
+
+LevelDescription::RingEntry ReadRing(const Reader& reader, const json& value, const std::string& path,
+                                     float finishX) {
+    const json& ring = reader.Object(value, path);
+    reader.OnlyKnown(ring, path, {"type", "value", "x", "y", "z"});
+    LevelDescription::RingEntry entry;
+    entry.type = RingType(reader, ring, path);
+    const json& bonus = reader.Require(ring, path, "value");
+    if (entry.type == BonusType::Divide && bonus.is_number() && bonus == 0) {
+        reader.Fail(Member(path, "value"), "a Divide ring by 0");
+    }
+    const bool scales = entry.type == BonusType::Multiply || entry.type == BonusType::Divide;
+    entry.value = reader.IntegerValue(bonus, Member(path, "value"), 1, scales ? 10 : 500);
+    entry.position = reader.Placement(ring, path, finishX, LevelFile::FlightHeight);
+    return entry;
+}
+
+LevelDescription::ObstacleEntry ReadObstacle(const Reader& reader, const json& value, const std::string& path,
+                                             float finishX) {
+    const json& obstacle = reader.Object(value, path);
+    LevelDescription::ObstacleEntry entry;
+    const std::string kind = reader.String(obstacle, path, "kind");
+    float defaultY = LevelFile::FlightHeight;
+    if (kind == "bomb") {
+        entry.kind = Kind::Bomb;
+        reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "balloons"});
+        entry.balloons = reader.Integer(obstacle, path, "balloons", 1, 4, 2);
+    } else if (kind == "drone") {
+        entry.kind = Kind::Drone;
+        reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z"});
+    } else if (kind == "rotatingBar") {
+        entry.kind = Kind::RotatingBar;
+        reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "length", "spin"});
+        entry.length = reader.Float(obstacle, path, "length", 2, 24, 14);
+        if (const json* spin = reader.Find(obstacle, "spin")) {
+            auto rates = reader.Numbers(*spin, Member(path, "spin"), 3, -720, 720);
+            entry.spin = {rates[0], rates[1], rates[2]};
+            if (entry.spin == Vector3(0, 0, 0)) {
+                reader.Fail(Member(path, "spin"), "does not spin");
+            }
+        }
+    } else if (kind == "levitating") {
+        entry.kind = Kind::Levitating;
+        reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "to", "duration", "loops", "size"});
+        entry.to = reader.Float(obstacle, path, "to", 0, 80);
+        entry.duration = reader.Float(obstacle, path, "duration", 0.1, 30, 1.5);
+        entry.loops = reader.Integer(obstacle, path, "loops", -1, 1000, -1);
+        if (entry.loops == 0) {
+            reader.Fail(Member(path, "loops"), "out of range (-1 for ever, or 1 to 1000): 0");
+        }
+        if (const json* size = reader.Find(obstacle, "size")) {
+            auto sides = reader.Numbers(*size, Member(path, "size"), 3, 0.5, 20);
+            entry.size = {sides[0], sides[1], sides[2]};
+        }
+    } else if (kind == "car") {
+        entry.kind = Kind::Car;
+        reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "route", "lap"});
+        const json& route = reader.Array(obstacle, path, "route", true);
+        if (route.size() < 2) {
+            reader.Fail(Member(path, "route"),
+                        "needs at least 2 points, found " + std::to_string(route.size()));
+        }
+        for (size_t i = 0; i < route.size(); ++i) {
+            auto point = reader.Numbers(route[i], Index(Member(path, "route"), i), 2, -40, 40);
+            entry.route.emplace_back(point[0], point[1]);
+        }
+        entry.lap = reader.Float(obstacle, path, "lap", 0.5, 60, 4);
+        defaultY = LevelFile::FlightHeight - 1.4f; // the car's middle at the planes' height
+    } else {
+        reader.Fail(Member(path, "kind"),
+                    "unknown kind \"" + kind + "\" (bomb, drone, rotatingBar, levitating or car)");
+    }
+    entry.position = reader.Placement(obstacle, path, finishX, defaultY);
+    return entry;
+}
+
+LevelDescription::BreakableEntry ReadBreakable(const Reader& reader, const json& value,
+                                               const std::string& path, float finishX) {
+    const json& breakable = reader.Object(value, path);
+    reader.OnlyKnown(breakable, path, {"x", "y", "z", "columns", "rows", "layers", "pieceSize"});
+    LevelDescription::BreakableEntry entry;
+    entry.columns = reader.Integer(breakable, path, "columns", 1, 12, 6);
+    entry.rows = reader.Integer(breakable, path, "rows", 1, 12, 5);
+    entry.layers = reader.Integer(breakable, path, "layers", 1, 4, 1);
+    entry.pieceSize = reader.Float(breakable, path, "pieceSize", 0.5, 3, 1.4);
+    if (entry.pieces() < Breakables::MinPieces || entry.pieces() > Breakables::MaxPieces) {
+        reader.Fail(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected",
+                                      entry.pieces(), Breakables::MinPieces, Breakables::MaxPieces));
+    }
+    // Centred on the flight height unless placed: y is the bottom row.
+    entry.position = reader.Placement(breakable, path, finishX,
+                                      LevelFile::FlightHeight - float(entry.rows) * entry.pieceSize / 2);
+    return entry;
+}
+
+Vector3 PathPoint(const Reader& reader, const json& value, const std::string& path) {
+    const json& point = reader.Object(value, path);
+    reader.OnlyKnown(point, path, {"x", "y", "z"});
+    return {reader.Float(point, path, "x", 0, 1e6),
+            reader.Float(point, path, "y", 0, 100, LevelFile::FlightHeight),
+            reader.Float(point, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit, 0)};
+}
+
+float ObstacleHalfZ(const LevelDescription::ObstacleEntry& entry) {
+    switch (entry.kind) {
+    case Kind::Bomb:
+        return 2;
+    case Kind::Drone:
+        return 2;
+    case Kind::RotatingBar:
+        return entry.length / 2 + 0.5f;
+    case Kind::Levitating:
+        return entry.size.z / 2;
+    case Kind::Car: {
+        float reach = 0;
+        for (const Vector2& point : entry.route) {
+            reach = std::max(reach, std::abs(point.y));
+        }
+        return reach + 2;
+    }
+    }
+    return 0;
+}
+
+// A ring that a moving part sweeps through, or that sits on another ring, fires without the player:
+// such a layout is a mistake in the file.
+void CheckClearances(const Reader& reader, const LevelDescription& level) {
+    constexpr float Margin = 1;
+    std::vector<Footprint> rings;
+    for (size_t i = 0; i < level.rings.size(); ++i) {
+        const auto& ring = level.rings[i];
+        Footprint print{Index("rings", i), ring.position.x, ring.position.z,
+                        RingTemplates::RingDepth / 2 + Margin, RingTemplates::Radius};
+        for (size_t j = 0; j < i; ++j) {
+            if (print.Overlaps(rings[j]) &&
+                std::abs(ring.position.y - level.rings[j].position.y) < 2 * RingTemplates::Radius) {
+                reader.Fail(print.field, "overlaps " + rings[j].field);
+            }
+        }
+        rings.push_back(print);
+    }
+    std::vector<Footprint> parts;
+    for (size_t i = 0; i < level.obstacles.size(); ++i) {
+        const auto& obstacle = level.obstacles[i];
+        parts.push_back({Index("obstacles", i), obstacle.position.x, obstacle.position.z,
+                         ObstacleTemplates::Reach(obstacle), ObstacleHalfZ(obstacle)});
+    }
+    for (size_t i = 0; i < level.breakables.size(); ++i) {
+        const auto& breakable = level.breakables[i];
+        parts.push_back({Index("breakables", i), breakable.position.x, breakable.position.z,
+                         Breakables::Reach(breakable),
+                         float(breakable.columns) * breakable.pieceSize / 2 + 4});
+    }
+    for (const Footprint& ring : rings) {
+        for (const Footprint& part : parts) {
+            if (ring.Overlaps(part)) {
+                reader.Fail(ring.field, "within reach of " + part.field);
+            }
+        }
+    }
+}
+
+} // namespace
+
+LevelDescription LevelFile::Parse(const std::string& fileName, std::string_view text) {
+    Reader reader(fileName);
+    json document;
+    try {
+        document = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& error) {
+        reader.Fail("", std::string("not valid JSON: ") + error.what());
+    }
+    const json& root = reader.Object(document, "");
+    reader.OnlyKnown(root, "", {"reward", "path", "rings", "obstacles", "breakables"});
+
+    LevelDescription level;
+    level.name = std::filesystem::path(fileName).stem().string();
+    level.reward = reader.Integer(root, "", "reward", 1, 100000);
+
+    const json& path = reader.Object(reader.Require(root, "", "path"), "path");
+    reader.OnlyKnown(path, "path", {"points", "finish"});
+    const json& points = reader.Array(path, "path", "points", true);
+    if (points.size() < 2) {
+        reader.Fail("path.points", "needs at least 2 points, found " + std::to_string(points.size()));
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+        Vector3 point = PathPoint(reader, points[i], Index("path.points", i));
+        if (!level.points.empty() && point.x <= level.points.back().x) {
+            reader.Fail(Index("path.points", i) + ".x",
+                        "not increasing: " + Number(point.x) + " after " + Number(level.points.back().x));
+        }
+        level.points.push_back(point);
+    }
+    level.finish = PathPoint(reader, reader.Require(path, "path", "finish"), "path.finish");
+    if (level.finish.x <= level.points.back().x) {
+        reader.Fail("path.finish.x", "not beyond the last path point: " + Number(level.finish.x) + " after " +
+                                         Number(level.points.back().x));
+    }
+
+    const json& rings = reader.Array(root, "", "rings", true);
+    for (size_t i = 0; i < rings.size(); ++i) {
+        level.rings.push_back(ReadRing(reader, rings[i], Index("rings", i), level.finish.x));
+    }
+    const json& obstacles = reader.Array(root, "", "obstacles", false);
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        level.obstacles.push_back(ReadObstacle(reader, obstacles[i], Index("obstacles", i), level.finish.x));
+    }
+    const json& breakables = reader.Array(root, "", "breakables", false);
+    for (size_t i = 0; i < breakables.size(); ++i) {
+        level.breakables.push_back(
+            ReadBreakable(reader, breakables[i], Index("breakables", i), level.finish.x));
+    }
+    CheckClearances(reader, level);
+    return level;
+}
+
+LevelDescription LevelFile::Read(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        throw LevelFileError(file.filename().string(), "", "cannot be read");
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return Parse(file.filename().string(), text.str());
+}
+
+} // namespace Content::Flight

@@ -1,0 +1,98 @@
+#include "content/flight/RingTemplates.h"
+
+#include "content/flight/LabelMesh.h"
+#include "platform/engine/CompositeFormat.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Content::Flight {
+using namespace Platform;
+using Gameplay::Fly::BonusType;
+using Gameplay::Fly::Ring;
+
+namespace {
+
+std::shared_ptr<Material> Colored(const Color& color) {
+    auto material = std::make_shared<Material>();
+    material->SetColor(color);
+    return material;
+}
+
+// Gains read as cool colours, losses as warm ones, so a choice is seen before its label is read.
+Ring::BonusTemplate Look(BonusType type, const char* text, const Color& color) {
+    return {type, text, color, Colored(Color::White())};
+}
+
+const std::shared_ptr<Mesh>& TorusMesh() {
+    static const auto mesh = MeshFactory::Torus(RingTemplates::Radius - 0.35f, 0.35f, 32, 10);
+    return mesh;
+}
+
+const std::shared_ptr<Mesh>& PlateMesh() {
+    static const auto mesh = MeshFactory::Box({3.6f, 1.9f, 0.2f});
+    return mesh;
+}
+
+} // namespace
+
+const std::vector<Ring::BonusTemplate>& RingTemplates::BonusTemplates() {
+    static const std::vector<Ring::BonusTemplate> templates{
+        Look(BonusType::Add, "+{0}", {0.18f, 0.80f, 0.35f, 1}),
+        Look(BonusType::Subtract, "-{0}", {0.90f, 0.22f, 0.20f, 1}),
+        Look(BonusType::Multiply, "x{0}", {0.20f, 0.55f, 0.95f, 1}),
+        Look(BonusType::Divide, "\u00F7{0}", {0.95f, 0.55f, 0.10f, 1}),
+    };
+    return templates;
+}
+
+Ring& RingTemplates::Build(Transform& parent, BonusType type, int value, const Vector3& localPosition) {
+    const auto& looks = BonusTemplates();
+    const auto look = std::find_if(looks.begin(), looks.end(),
+                                   [&](const Ring::BonusTemplate& t) { return t.type == type; });
+    const Color color = look != looks.end() ? look->color : Color::White();
+    const std::string text =
+        look != looks.end() ? CompositeFormatOf(look->text, value) : std::to_string(value);
+
+    auto* object = GameObject::Create("Ring", parent);
+    object->transform().SetLocalPosition(localPosition);
+    auto* trigger = object->AddComponent<BoxCollider>();
+    trigger->SetSize({RingDepth, 2 * Radius, 2 * Radius});
+    trigger->SetIsTrigger(true);
+
+    // The torus is built around y; turned a quarter about z its hole faces the flight along x.
+    auto* torus = GameObject::Create("Torus", object->transform());
+    torus->transform().SetLocalEulerAngles({0, 0, 90});
+    auto* torusRenderer = torus->AddComponent<MeshRenderer>();
+    torusRenderer->mesh = TorusMesh();
+    torusRenderer->sharedMaterial = Colored(color);
+
+    // Label and plate face the oncoming planes (-x) and read left to right on screen (toward -z).
+    auto* background = GameObject::Create("Background", object->transform());
+    background->transform().SetLocalPosition({0.3f, Radius + 1.4f, 0});
+    background->transform().SetLocalEulerAngles({0, 90, 0});
+    auto* plate = background->AddComponent<MeshRenderer>();
+    plate->mesh = PlateMesh();
+    plate->sharedMaterial = Colored(color);
+
+    auto* label = GameObject::Create("Label", object->transform());
+    label->transform().SetLocalPosition({0, Radius + 1.4f, 0});
+    label->transform().SetLocalEulerAngles({0, 90, 0});
+    auto* glyphs = label->AddComponent<MeshRenderer>();
+    glyphs->mesh = LabelMesh::Build(text, 1.2f);
+    glyphs->sharedMaterial = Colored(Color::White());
+
+    auto* ring = object->AddComponent<Ring>();
+    ring->bonus = value;
+    ring->bonusType = type;
+    ring->bonusLabel = label->AddComponent<Text>();
+    ring->background = background->AddComponent<Image>();
+    ring->bonusTemplates = looks;
+    return *ring;
+}
+
+} // namespace Content::Flight

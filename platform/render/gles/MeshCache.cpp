@@ -1,0 +1,145 @@
+#include "platform/render/gles/MeshCache.h"
+
+#include "platform/render/Mesh.h"
+
+#include <glm/geometric.hpp>
+
+#include <vector>
+
+namespace Platform::Gles {
+namespace {
+
+constexpr int VertexFloats = 10;     // position 3, normal 3, colour 4
+constexpr uint64_t KeepFrames = 600; // a mesh not drawn for ten seconds gives its memory back
+
+} // namespace
+
+MeshCache::MeshCache() {
+    glGenBuffers(1, &_instanceBuffer);
+}
+
+MeshCache::~MeshCache() {
+    for (auto& [id, gpu] : _meshes) {
+        Free(gpu);
+    }
+    glDeleteBuffers(1, &_instanceBuffer);
+}
+
+const MeshCache::GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {
+    GpuMesh& gpu = _meshes[mesh->InstanceId()];
+    if (gpu.vertexArray == 0 || gpu.vertexCount != mesh->vertices.size() ||
+        gpu.triangleIndexCount != mesh->triangles.size()) {
+        Free(gpu);
+        Upload(gpu, *mesh);
+        gpu.source = mesh;
+    }
+    gpu.lastFrame = frame;
+    return gpu;
+}
+
+void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
+    const size_t count = mesh.vertices.size();
+    std::vector<Vector3> normals = mesh.normals;
+    if (normals.size() != count) {
+        // Meshes built without normals still shade: face normals averaged per vertex.
+        normals.assign(count, Vector3(0));
+        for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+            if (a >= count || b >= count || c >= count) {
+                continue;
+            }
+            Vector3 face =
+                glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+            normals[a] += face;
+            normals[b] += face;
+            normals[c] += face;
+        }
+    }
+    std::vector<float> data;
+    data.reserve(count * VertexFloats);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3& p = mesh.vertices[i];
+        Vector3 n = normals[i];
+        float length = glm::length(n);
+        n = length > 1e-8f ? n / length : Vector3(0, 1, 0);
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+    }
+    // Indices out of range would read past the buffer on some drivers: they are dropped here.
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.triangles.size());
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        if (mesh.triangles[t] < count && mesh.triangles[t + 1] < count && mesh.triangles[t + 2] < count) {
+            indices.insert(indices.end(), {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
+        }
+    }
+
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glBindVertexArray(gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = VertexFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const GLsizei instanceStride = sizeof(Instance);
+    for (int column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(GLuint(3 + column));
+        glVertexAttribPointer(GLuint(3 + column), 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<void*>(size_t(column) * 4 * sizeof(float)));
+        glVertexAttribDivisor(GLuint(3 + column), 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                          reinterpret_cast<void*>(16 * sizeof(float)));
+    glVertexAttribDivisor(7, 1);
+
+    glGenBuffers(1, &gpu.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = GLsizei(indices.size());
+    gpu.vertexCount = count;
+    gpu.triangleIndexCount = mesh.triangles.size();
+}
+
+void MeshCache::DrawInstanced(const GpuMesh& mesh, const Instance* instances, size_t count) {
+    if (count == 0 || mesh.indexCount == 0) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // Orphaning the store each time keeps the driver from waiting on the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    glBindVertexArray(0);
+}
+
+void MeshCache::Collect(uint64_t frame) {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.source.expired() || frame > it->second.lastFrame + KeepFrames) {
+            Free(it->second);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MeshCache::Free(GpuMesh& gpu) {
+    if (gpu.vertexArray != 0) {
+        glDeleteVertexArrays(1, &gpu.vertexArray);
+        glDeleteBuffers(1, &gpu.vertices);
+        glDeleteBuffers(1, &gpu.indices);
+    }
+    gpu = GpuMesh{};
+}
+
+} // namespace Platform::Gles

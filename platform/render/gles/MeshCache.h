@@ -1,0 +1,56 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace Platform {
+class Mesh;
+}
+
+namespace Platform::Gles {
+
+// GPU copies of meshes, made on first use and kept while the mesh lives. Each mesh has its own vertex
+// array: position (0), normal (1), colour (2) per vertex, and a model matrix (3..6) and colour (7) per
+// instance, read from the one shared instance buffer. Needs a current context; main thread only.
+class MeshCache {
+public:
+    struct Instance {
+        float model[16];
+        float color[4];
+    };
+    struct GpuMesh {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsizei indexCount = 0;
+        std::weak_ptr<const Mesh> source;
+        size_t vertexCount = 0;
+        size_t triangleIndexCount = 0;
+        uint64_t lastFrame = 0;
+    };
+
+    MeshCache();
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // The GPU copy of `mesh`, made (or remade, when the mesh changed its size) now if needed.
+    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame);
+    // Uploads instances and draws them with the bound program; one draw call.
+    void DrawInstanced(const GpuMesh& mesh, const Instance* instances, size_t count);
+    // Frees copies of meshes that are gone or were not drawn for a while.
+    void Collect(uint64_t frame);
+    size_t size() const { return _meshes.size(); }
+
+private:
+    void Upload(GpuMesh& gpu, const Mesh& mesh);
+    static void Free(GpuMesh& gpu);
+
+    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    GLuint _instanceBuffer = 0;
+};
+
+} // namespace Platform::Gles

@@ -1,0 +1,428 @@
+#include "platform/render/gles/SceneRenderer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gles/DrawList.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Platform::Gles {
+namespace {
+
+// Shared by every lit or fogged surface: fog fades to the horizon colour with the distance to the eye.
+#define TOLVANE_FOG_GLSL                                                                                     \
+    "uniform vec3 uFogColor;\n"                                                                              \
+    "uniform vec2 uFog;\n"                                                                                   \
+    "uniform vec3 uCamera;\n"                                                                                \
+    "vec3 Fogged(vec3 color, vec3 world) {\n"                                                                \
+    "    float f = clamp((distance(world, uCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);\n"     \
+    "    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                           \
+    "}\n"
+
+const char* MeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iModel) * aNormal;
+    vColor = aColor * iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* MeshFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+uniform vec3 uToSun;
+uniform float uAmbient;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCamera - vWorld);
+    // Two-sided: paper has no back, whatever the winding of its triangles.
+    if (dot(n, toEye) < 0.0) n = -n;
+    float sun = max(dot(n, uToSun), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    float light = uAmbient * mix(0.8, 1.0, sky) + (1.0 - uAmbient) * sun;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+    vec3 color = vColor.rgb * light + rim;
+    fragColor = vec4(Fogged(color, vWorld), vColor.a);
+}
+)";
+
+const char* SkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* SkyFragment = R"(#version 300 es
+precision highp float;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    float up = clamp(normalize(vDirection).y, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.55)), 1.0);
+}
+)";
+
+const char* LineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aCoord; // along (texture units), across (0..1), dashed (0 or 1)
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+out vec3 vCoord;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    vCoord = aCoord;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* LineFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vCoord;
+out vec4 fragColor;
+void main() {
+    float d = fract(vCoord.x);
+    float dash = smoothstep(0.0, 0.06, d) * (1.0 - smoothstep(0.5, 0.56, d));
+    float across = 1.0 - smoothstep(0.75, 1.0, abs(vCoord.y * 2.0 - 1.0));
+    float alpha = vColor.a * mix(1.0, dash, vCoord.z) * across;
+    if (alpha < 0.01) discard;
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), alpha);
+}
+)";
+
+const char* ParticleFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vCoord;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCoord.xy)));
+    if (alpha < 0.01) discard;
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), alpha);
+}
+)";
+
+void SetFog(const GlProgram& program, const Vector3& cameraPosition,
+            const SceneRenderer::Lighting& lighting) {
+    glUniform3f(program.Uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
+    glUniform2f(program.Uniform("uFog"), lighting.fogStart, lighting.fogEnd);
+    glUniform3f(program.Uniform("uCamera"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
+}
+
+void Push(std::vector<float>& data, const Vector3& p, const Color& c, float u, float v, float w) {
+    data.insert(data.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v, w});
+}
+
+Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+void MakeStreamArray(GLuint& array, GLuint& buffer) {
+    glGenVertexArrays(1, &array);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer()
+    : _meshProgram(MeshVertex, MeshFragment), _skyProgram(SkyVertex, SkyFragment),
+      _lineProgram(LineVertex, LineFragment), _particleProgram(LineVertex, ParticleFragment) {
+    glGenVertexArrays(1, &_emptyArray);
+    MakeStreamArray(_lineArray, _lineBuffer);
+    MakeStreamArray(_particleArray, _particleBuffer);
+    _ground = std::make_shared<Mesh>("Ground");
+    _ground->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    _ground->normals.assign(4, Vector3(0, 1, 0));
+    _ground->triangles = {0, 2, 1, 0, 3, 2};
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &_emptyArray);
+    glDeleteVertexArrays(1, &_lineArray);
+    glDeleteBuffers(1, &_lineBuffer);
+    glDeleteVertexArrays(1, &_particleArray);
+    glDeleteBuffers(1, &_particleBuffer);
+}
+
+void SceneRenderer::UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
+                                   const Lighting& lighting) {
+    _meshProgram.Use();
+    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    Vector3 toSun = glm::normalize(lighting.toSun);
+    glUniform3f(_meshProgram.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
+    glUniform1f(_meshProgram.Uniform("uAmbient"), lighting.ambient);
+    SetFog(_meshProgram, cameraPosition, lighting);
+}
+
+int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int height, uint64_t frame) {
+    static const RenderSettings defaults;
+    const RenderSettings& settings = list.settings != nullptr ? *list.settings : defaults;
+    camera.SetAspect(float(width) / float(std::max(height, 1)));
+    const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Vector3 eye = camera.transform().position();
+    Lighting lighting;
+    lighting.toSun = -settings.sunDirection;
+    lighting.ambient = settings.ambient;
+    lighting.fogColor = settings.skyHorizonColor;
+    lighting.fogStart = settings.fogStart;
+    lighting.fogEnd = std::min(settings.fogEnd, camera.farClipPlane());
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    int calls = DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+
+    for (auto& [id, batch] : _opaque) {
+        batch.instances.clear();
+    }
+    for (auto& [id, batch] : _translucent) {
+        batch.instances.clear();
+    }
+    auto add = [&](const std::shared_ptr<const Mesh>& mesh, const Matrix4& model, const Color& color) {
+        auto& batches = color.a < 0.999f ? _translucent : _opaque;
+        Batch& batch = batches[mesh->InstanceId()];
+        batch.mesh = &_meshes.Get(mesh, frame);
+        MeshCache::Instance instance;
+        std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
+        instance.color[0] = color.r;
+        instance.color[1] = color.g;
+        instance.color[2] = color.b;
+        instance.color[3] = color.a;
+        if (color.a < 0.999f) {
+            float distance = glm::length(Vector3(model[3]) - eye);
+            batch.distance = batch.instances.empty() ? distance : std::max(batch.distance, distance);
+        }
+        batch.instances.push_back(instance);
+    };
+    if (settings.drawGround) {
+        float extent = camera.farClipPlane() * 2;
+        Matrix4 model = glm::translate(Matrix4(1), Vector3(eye.x, settings.groundHeight, eye.z));
+        model = glm::scale(model, Vector3(extent, 1, extent));
+        add(_ground, model, settings.groundColor);
+    }
+    for (MeshRenderer* renderer : list.meshes) {
+        Color color = renderer->sharedMaterial ? renderer->sharedMaterial->color() : Color::White();
+        if (color.a <= 0.001f) {
+            continue;
+        }
+        add(renderer->mesh, renderer->transform().localToWorldMatrix(), color);
+    }
+
+    UseMeshProgram(viewProjection, eye, lighting);
+    for (auto& [id, batch] : _opaque) {
+        if (!batch.instances.empty()) {
+            _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
+            ++calls;
+        }
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    _order.clear();
+    for (auto& [id, batch] : _translucent) {
+        if (!batch.instances.empty()) {
+            _order.push_back(&batch);
+        }
+    }
+    std::sort(_order.begin(), _order.end(),
+              [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
+    for (Batch* batch : _order) {
+        _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());
+        ++calls;
+    }
+    calls += DrawLines(list, viewProjection, eye, lighting);
+    calls += DrawParticles(list, viewProjection, camera, lighting);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+
+    // Batches of meshes that are gone are dropped with them.
+    if (frame % 120 == 0) {
+        _meshes.Collect(frame);
+        for (auto* batches : {&_opaque, &_translucent}) {
+            for (auto it = batches->begin(); it != batches->end();) {
+                it = it->second.instances.empty() ? batches->erase(it) : std::next(it);
+            }
+        }
+    }
+    return calls;
+}
+
+void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,
+                             const Color& color, const Matrix4& viewProjection, const Vector3& cameraPosition,
+                             const Lighting& lighting, uint64_t frame) {
+    UseMeshProgram(viewProjection, cameraPosition, lighting);
+    MeshCache::Instance instance;
+    std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
+    instance.color[0] = color.r;
+    instance.color[1] = color.g;
+    instance.color[2] = color.b;
+    instance.color[3] = color.a;
+    _meshes.DrawInstanced(_meshes.Get(mesh, frame), &instance, 1);
+}
+
+int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon) {
+    // Behind everything: drawn first, without depth.
+    glDisable(GL_DEPTH_TEST);
+    _skyProgram.Use();
+    glUniformMatrix4fv(_skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverseViewProjection));
+    glUniform3f(_skyProgram.Uniform("uTop"), top.r, top.g, top.b);
+    glUniform3f(_skyProgram.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+    glBindVertexArray(_emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    return 1;
+}
+
+void SceneRenderer::Stream(GLuint vertexArray, GLuint buffer, const std::vector<float>& data) {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(data.size() / 10));
+    glBindVertexArray(0);
+}
+
+int SceneRenderer::DrawLines(const DrawList& list, const Matrix4& viewProjection, const Vector3& eye,
+                             const Lighting& lighting) {
+    _scratch.clear();
+    std::vector<Vector3> points;
+    for (LineRenderer* line : list.lines) {
+        points.clear();
+        const Matrix4& toWorld = line->transform().localToWorldMatrix();
+        for (const Vector3& p : line->positions) {
+            points.push_back(line->useWorldSpace ? p : Vector3(toWorld * Vector4(p, 1)));
+        }
+        if (line->loop) {
+            points.push_back(points.front());
+        }
+        Color tint = line->sharedMaterial ? line->sharedMaterial->color() : Color::White();
+        float offset = line->sharedMaterial ? line->sharedMaterial->mainTextureOffset().x : 0;
+        float dashed = line->textureTiling > 0 ? 1.0f : 0.0f;
+        float total = 0;
+        for (size_t i = 1; i < points.size(); ++i) {
+            total += glm::length(points[i] - points[i - 1]);
+        }
+        float along = 0;
+        for (size_t i = 1; i < points.size(); ++i) {
+            Vector3 a = points[i - 1], b = points[i];
+            float length = glm::length(b - a);
+            if (length < 1e-6f) {
+                continue;
+            }
+            Vector3 direction = (b - a) / length;
+            Vector3 toEye = eye - (a + b) * 0.5f;
+            Vector3 side = glm::cross(direction, toEye);
+            float sideLength = glm::length(side);
+            side = sideLength > 1e-6f ? side / sideLength : Vector3(1, 0, 0);
+            float t0 = total > 0 ? along / total : 0, t1 = total > 0 ? (along + length) / total : 1;
+            float w0 = (line->startWidth + (line->endWidth - line->startWidth) * t0) * 0.5f;
+            float w1 = (line->startWidth + (line->endWidth - line->startWidth) * t1) * 0.5f;
+            Color c0 = Times(Lerp(line->startColor, line->endColor, t0), tint);
+            Color c1 = Times(Lerp(line->startColor, line->endColor, t1), tint);
+            float u0 = along * line->textureTiling + offset,
+                  u1 = (along + length) * line->textureTiling + offset;
+            Vector3 a0 = a - side * w0, a1 = a + side * w0, b0 = b - side * w1, b1 = b + side * w1;
+            Push(_scratch, a0, c0, u0, 0, dashed);
+            Push(_scratch, b0, c1, u1, 0, dashed);
+            Push(_scratch, b1, c1, u1, 1, dashed);
+            Push(_scratch, a0, c0, u0, 0, dashed);
+            Push(_scratch, b1, c1, u1, 1, dashed);
+            Push(_scratch, a1, c0, u0, 1, dashed);
+            along += length;
+        }
+    }
+    if (_scratch.empty()) {
+        return 0;
+    }
+    _lineProgram.Use();
+    glUniformMatrix4fv(_lineProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetFog(_lineProgram, eye, lighting);
+    Stream(_lineArray, _lineBuffer, _scratch);
+    return 1;
+}
+
+int SceneRenderer::DrawParticles(const DrawList& list, const Matrix4& viewProjection, const Camera& camera,
+                                 const Lighting& lighting) {
+    _scratch.clear();
+    const Vector3 right = camera.transform().right();
+    const Vector3 up = camera.transform().up();
+    for (ParticleSystem* system : list.particles) {
+        const Matrix4& toWorld = system->transform().localToWorldMatrix();
+        Color tint = system->sharedMaterial ? system->sharedMaterial->color() : Color::White();
+        for (const auto& particle : system->particles()) {
+            Vector3 center = system->simulateInWorldSpace ? particle.position
+                                                          : Vector3(toWorld * Vector4(particle.position, 1));
+            float half = particle.size * 0.5f;
+            Vector3 r = right * half, u = up * half;
+            Color c = Times(particle.color, tint);
+            Push(_scratch, center - r - u, c, -1, -1, 0);
+            Push(_scratch, center + r - u, c, 1, -1, 0);
+            Push(_scratch, center + r + u, c, 1, 1, 0);
+            Push(_scratch, center - r - u, c, -1, -1, 0);
+            Push(_scratch, center + r + u, c, 1, 1, 0);
+            Push(_scratch, center - r + u, c, -1, 1, 0);
+        }
+    }
+    if (_scratch.empty()) {
+        return 0;
+    }
+    _particleProgram.Use();
+    glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    SetFog(_particleProgram, camera.transform().position(), lighting);
+    Stream(_particleArray, _particleBuffer, _scratch);
+    return 1;
+}
+
+} // namespace Platform::Gles

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+#include "platform/render/gles/GlProgram.h"
+#include "platform/render/gles/MeshCache.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+class Camera;
+class Mesh;
+class RenderSettings;
+} // namespace Platform
+
+namespace Platform::Gles {
+
+struct DrawList;
+
+// Draws the world through a camera: the sky, the ground, every mesh renderer (all renderers of one
+// mesh in a single instanced draw, opaque ones first, then the translucent ones far to near), the
+// dashed lines and the particles. Needs a current context; main thread only.
+class SceneRenderer {
+public:
+    // The light and fog of a view; the sprite baker uses the same shading with its own.
+    struct Lighting {
+        Vector3 toSun{0.35f, 1, -0.45f};
+        float ambient = 0.55f;
+        Color fogColor = Color::White();
+        float fogStart = 1e6f;
+        float fogEnd = 2e6f;
+    };
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the bound framebuffer's current viewport; returns the draw calls made.
+    int Draw(const DrawList& list, Camera& camera, int width, int height, uint64_t frame);
+    // Draws one mesh with the scene's shading (sprite previews); one draw call.
+    void DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model, const Color& color,
+                  const Matrix4& viewProjection, const Vector3& cameraPosition, const Lighting& lighting,
+                  uint64_t frame);
+
+    MeshCache& meshes() { return _meshes; }
+
+private:
+    struct Batch {
+        const MeshCache::GpuMesh* mesh = nullptr;
+        std::vector<MeshCache::Instance> instances;
+        float distance = 0; // translucent batches: the farthest instance, for ordering
+    };
+
+    void UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
+                        const Lighting& lighting);
+    int DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon);
+    int DrawLines(const DrawList& list, const Matrix4& viewProjection, const Vector3& cameraPosition,
+                  const Lighting& lighting);
+    int DrawParticles(const DrawList& list, const Matrix4& viewProjection, const Camera& camera,
+                      const Lighting& lighting);
+    void Stream(GLuint vertexArray, GLuint buffer, const std::vector<float>& data);
+
+    MeshCache _meshes;
+    GlProgram _meshProgram;
+    GlProgram _skyProgram;
+    GlProgram _lineProgram;
+    GlProgram _particleProgram;
+    GLuint _emptyArray = 0;
+    GLuint _lineArray = 0, _lineBuffer = 0;
+    GLuint _particleArray = 0, _particleBuffer = 0;
+    std::shared_ptr<Mesh> _ground;
+    std::unordered_map<uint64_t, Batch> _opaque;
+    std::unordered_map<uint64_t, Batch> _translucent;
+    std::vector<Batch*> _order;
+    std::vector<float> _scratch;
+};
+
+} // namespace Platform::Gles

@@ -1,0 +1,199 @@
+#include "platform/render/gles/SpriteBaker.h"
+
+#include "platform/render/Mesh.h"
+#include "platform/render/gles/SceneRenderer.h"
+#include "platform/ui/SpriteAtlas.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Gles {
+namespace {
+
+constexpr int PageSize = 1024;
+constexpr int MaxSpritePixels = 256; // larger sprites are made at this size and drawn scaled
+constexpr int Gutter = 2;
+
+// Coverage of a rounded rectangle at a pixel centre, antialiased over one pixel.
+float RoundedCoverage(float px, float py, float width, float height, float radius) {
+    float qx = std::abs(px - width * 0.5f) - (width * 0.5f - radius);
+    float qy = std::abs(py - height * 0.5f) - (height * 0.5f - radius);
+    float outside =
+        std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+    return std::clamp(0.5f - outside, 0.0f, 1.0f);
+}
+
+} // namespace
+
+SpriteBaker::SpriteBaker(SceneRenderer& scene) : _scene(scene) {}
+
+SpriteBaker::~SpriteBaker() {
+    for (Page& page : _pages) {
+        glDeleteFramebuffers(1, &page.framebuffer);
+        glDeleteRenderbuffers(1, &page.depth);
+        glDeleteTextures(1, &page.texture);
+    }
+}
+
+GLuint SpriteBaker::FramebufferOf(GLuint texture) const {
+    for (const Page& page : _pages) {
+        if (page.texture == texture) {
+            return page.framebuffer;
+        }
+    }
+    return 0;
+}
+
+const SpriteBaker::Region* SpriteBaker::Find(const SpriteAtlas& atlas, const Sprite& sprite) {
+    auto it = _atlases.find(atlas.InstanceId());
+    if (it == _atlases.end() || it->second.revision != atlas.revision()) {
+        Bake(atlas);
+        it = _atlases.find(atlas.InstanceId());
+    }
+    auto region = it->second.regions.find(sprite.name);
+    return region == it->second.regions.end() ? nullptr : &region->second;
+}
+
+void SpriteBaker::Bake(const SpriteAtlas& atlas) {
+    Baked& baked = _atlases[atlas.InstanceId()];
+    std::unordered_map<std::string, Region> previous = std::move(baked.regions);
+    baked.regions.clear();
+    baked.revision = atlas.revision();
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (const auto& [name, sprite] : atlas.sprites()) {
+        float scale = std::min(1.0f, float(MaxSpritePixels) / std::max({sprite.size.x, sprite.size.y, 1.0f}));
+        int width = std::max(4, int(std::lround(sprite.size.x * scale)));
+        int height = std::max(4, int(std::lround(sprite.size.y * scale)));
+        // A sprite made before at the same size keeps its place (a changed atlas usually only grew).
+        auto old = previous.find(name);
+        Region region =
+            old != previous.end() && int(old->second.pixels.x) == width && int(old->second.pixels.y) == height
+                ? old->second
+                : Allocate(width, height);
+        Make(sprite, region);
+        baked.regions[name] = region;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
+    if (_pages.empty() || [&] {
+            Page& page = _pages.back();
+            if (page.penX + width + Gutter > PageSize) {
+                page.penX = 0;
+                page.penY += page.rowHeight + Gutter;
+                page.rowHeight = 0;
+            }
+            return page.penY + height + Gutter > PageSize;
+        }()) {
+        Page page;
+        glGenTextures(1, &page.texture);
+        glBindTexture(GL_TEXTURE_2D, page.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &page.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, page.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, PageSize, PageSize);
+        glGenFramebuffers(1, &page.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, page.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, page.depth);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        _pages.push_back(page);
+    }
+    Page& page = _pages.back();
+    Region region;
+    region.texture = page.texture;
+    region.pixels = {float(width), float(height)};
+    // Half a texel in from each edge, so linear filtering never reads the neighbour.
+    region.uv = {(float(page.penX) + 0.5f) / PageSize, (float(page.penY) + 0.5f) / PageSize,
+                 (float(page.penX + width) - 0.5f) / PageSize, (float(page.penY + height) - 0.5f) / PageSize};
+    page.penX += width + Gutter;
+    page.rowHeight = std::max(page.rowHeight, height);
+    return region;
+}
+
+void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
+    const int width = int(region.pixels.x), height = int(region.pixels.y);
+    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
+    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
+    if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
+        MakeMesh(sprite, region, x, y, width, height);
+        return;
+    }
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 255);
+    float scale = float(width) / std::max(sprite.size.x, 1.0f);
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            float coverage = 1;
+            float cx = float(px) + 0.5f, cy = float(py) + 0.5f;
+            if (sprite.source == Sprite::Source::RoundedRect) {
+                float radius =
+                    std::min({sprite.cornerRadius * scale, float(width) * 0.5f, float(height) * 0.5f});
+                coverage = RoundedCoverage(cx, cy, float(width), float(height), radius);
+            } else if (sprite.source == Sprite::Source::Circle) {
+                float r = std::min(width, height) * 0.5f;
+                coverage =
+                    std::clamp(r - std::hypot(cx - width * 0.5f, cy - height * 0.5f) + 0.5f, 0.0f, 1.0f);
+            } else if (sprite.source == Sprite::Source::Mesh) {
+                coverage = 0; // a preview without a mesh shows nothing
+            }
+            pixels[(size_t(py) * size_t(width) + size_t(px)) * 4 + 3] =
+                static_cast<unsigned char>(coverage * 255);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, region.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region, int x, int y, int width, int height) {
+    GLuint framebuffer = FramebufferOf(region.texture);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Turn the mesh, then fit its turned bounds into the square with a small margin.
+    Matrix4 rotation = glm::mat4_cast(Math::Euler(sprite.meshEulerAngles));
+    Vector3 low(1e9f), high(-1e9f);
+    for (const Vector3& v : sprite.mesh->vertices) {
+        Vector3 p = Vector3(rotation * Vector4(v, 1));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    Vector3 center = (low + high) * 0.5f;
+    float aspect = float(width) / float(height);
+    float halfHeight = std::max((high.y - low.y) * 0.5f, (high.x - low.x) * 0.5f / aspect) * 1.12f;
+    halfHeight = std::max(halfHeight, 1e-3f);
+    float depth = std::max(high.z - low.z, 1.0f) * 2;
+    Matrix4 projection =
+        glm::orthoLH_NO(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, -depth, depth);
+    Matrix4 model = glm::translate(Matrix4(1), -center) * rotation;
+    SceneRenderer::Lighting lighting;
+    lighting.toSun = {0.45f, 0.8f, -0.55f};
+    lighting.ambient = 0.6f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    _scene.DrawMesh(sprite.mesh, model, sprite.meshColor, projection, Vector3(0, 0, -depth * 10), lighting,
+                    ++_frame);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    (void)region;
+}
+
+} // namespace Platform::Gles

@@ -1,0 +1,130 @@
+#include "content/BootScene.h"
+#include "content/Scenes.h"
+#include "content/flight/FlightScene.h"
+#include "core/registry/ManagersHolder.h"
+#include "core/startup/GameInitializer.h"
+#include "gameplay/flight/CameraRigs.h"
+#include "gameplay/flight/FinishLine.h"
+#include "gameplay/flight/MovementController.h"
+#include "gameplay/flight/PlaneController.h"
+#include "gameplay/flight/PlanesManager.h"
+#include "gameplay/skins/SkinsManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+#include "support/ScriptedTap.h"
+#include "support/TempDataFolder.h"
+#include "ui/flight/LevelController.h"
+
+using namespace Platform;
+using namespace Gameplay::Fly;
+using Core::GameInitializer;
+using Core::ManagersSystem::ManagersHolder;
+
+namespace {
+
+// The folding of the first plane, done at once: it flies on as the folding scene's win does.
+class FoldedAtOnce : public Component {
+public:
+    void Start() override { Engine::Current().scenes().LoadScene(Content::FlightScene::Name); }
+};
+
+// The game as it starts on a fresh phone: the shipped boot scene, the privacy window, the first folding
+// (stood in for), then the shipped flight scene.
+class FlightSceneTest : public Testing::EngineTest {
+protected:
+    Tests::TempDataFolder data;
+
+    void SetUp() override {
+        ManagersHolder::ClearForTests();
+        Content::RegisterScenes(engine->scenes());
+        engine->scenes().Register(
+            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        for (int phase : {6, 7, 9, 10, 12}) {
+            GameInitializer::SetManagerFactory(phase, nullptr);
+        }
+        GameInitializer::SetPhaseAction(11, nullptr);
+        ManagersHolder::ClearForTests();
+        Resources::Clear();
+    }
+    bool InFlightScene() const {
+        return engine->scenes().GetActiveScene().name == Content::FlightScene::Name;
+    }
+    // Boots, accepts the privacy policy, and waits for the flight scene.
+    void BootIntoFlight() {
+        engine->StartScene(Content::BootScene::Name);
+        ASSERT_TRUE(
+            engine->RunUntil([] { return InputScript::FindByPath("PrivacyPolicyWindow/acceptButton"); }, 5));
+        engine->RunFor(0.5);
+        Testing::TapByPath(*engine, "PrivacyPolicyWindow/acceptButton");
+        ASSERT_TRUE(engine->RunUntil([&] { return InFlightScene(); }, 5));
+        engine->RunFrames(2);
+    }
+    static LevelController& Level() {
+        return *GameObject::Find("LevelController")->GetComponent<LevelController>();
+    }
+    static PlanesManager& Group() { return *GameObject::Find("Planes")->GetComponent<PlanesManager>(); }
+};
+
+TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelCompleteWindow) {
+    BootIntoFlight();
+    LevelController& level = Level();
+    EXPECT_EQ(level.LevelId(), 1);
+    EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 1");
+    EXPECT_EQ(Group().PlanesCount(), 1);
+    auto* finish = GameObject::Find("FinishLine")->GetComponent<FinishLine>();
+    auto* movement = GameObject::Find("Carrier")->GetComponent<MovementController>();
+    EXPECT_TRUE(movement->stopped());
+    EXPECT_NE(GameObject::Find("startView"), nullptr);
+
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    EXPECT_FALSE(movement->stopped());
+    EXPECT_NE(GameObject::Find("levelStartTutorial"), nullptr);
+    ASSERT_TRUE(engine->RunUntil([&] { return finish->finished(); }, 10))
+        << "the group never reached the finish";
+    EXPECT_GT(finish->transform().position().x, 50); // stood at the level's length, ahead of the start
+    const uint64_t finishedFrame = engine->frameCount();
+    EXPECT_NEAR(GameObject::Find("SideMount")->transform().localPosition().z, 0, 1e-4f); // nobody steered
+
+    auto opened = [&] { return log.Contains("\"LevelCompleteWindow\""); };
+    ASSERT_TRUE(engine->RunUntil(opened, 8));
+    double seconds = double(engine->frameCount() - finishedFrame) / 60.0;
+    EXPECT_NEAR(seconds, LevelController::FinishSequenceDuration, 0.15);
+    EXPECT_TRUE(movement->stopped());
+    EXPECT_FALSE(GameObject::Find("FlightCanvas")); // the level view is hidden for the window
+}
+
+TEST_F(FlightSceneTest, EveryPlaneSkinHasItsOwnColouredPaperPlaneAndEveryBombSkinAModel) {
+    BootIntoFlight();
+    PlanesManager& group = Group();
+    auto& skins = ManagersHolder::GetManager<Gameplay::Skins::SkinsManager>();
+    ASSERT_EQ(group.skins.size(), 8u);
+    EXPECT_EQ(group.bombs.size(), 6u);
+    EXPECT_GE(group.planes.size(), 50u);
+    std::vector<Color> colours;
+    for (const auto& skin : group.skins) {
+        ASSERT_NE(skin.planeTemplate, nullptr);
+        EXPECT_NE(skin.particles, nullptr) << skin.id;
+        EXPECT_EQ(std::count(colours.begin(), colours.end(), skin.material->color()), 0) << skin.id;
+        colours.push_back(skin.material->color());
+    }
+    for (const auto& bomb : group.bombs) {
+        EXPECT_NE(bomb.bombTemplate, nullptr) << bomb.id;
+    }
+    skins.Select(Gameplay::Skins::SkinType::Plane, 3);
+    Frame();
+    ASSERT_EQ(group.PlanesCount(), 1);
+    PlaneController& plane = *group.planeInstances()[0];
+    EXPECT_EQ(plane.meshRenderer->sharedMaterial, group.skins[2].material);
+    EXPECT_TRUE(plane.CompareTag("Plane"));
+    EXPECT_NE(plane.bombSlot->childCount() + plane.transform().childCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/sdk/AdMediationStandIn.h"
+#include "platform/sdk/SdkRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSprites.h"
+#include "support/WindowFixture.h"
+
+#include <memory>
+
+using namespace Platform;
+
+namespace {
+
+const Color Red{0.9f, 0.15f, 0.1f};
+const Color Blue{0.1f, 0.3f, 0.9f};
+
+// A 540 x 960 window, a camera at the origin looking along +z, a plain sky and no ground or fog unless
+// a test asks for them, and a canvas scaled from the 1080 x 1920 reference (half size).
+class GlesRendererTest : public Testing::WindowTest {
+protected:
+    Camera* camera = nullptr;
+    RenderSettings* settings = nullptr;
+    Canvas* canvas = nullptr;
+
+    void SetUp() override {
+        OpenWindow();
+        if (window == nullptr) {
+            return;
+        }
+        auto* eye = GameObject::Create("Main Camera");
+        eye->SetTag("MainCamera");
+        camera = eye->AddComponent<Camera>();
+        settings = GameObject::Create("Look")->AddComponent<RenderSettings>();
+        settings->drawGround = false;
+        settings->fogStart = 1000;
+        settings->fogEnd = 2000;
+    }
+
+    MeshRenderer* Renderer(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+                           const Vector3& position, float scale = 1) {
+        auto* object = GameObject::Create("Thing");
+        object->transform().SetPosition(position);
+        object->transform().SetLocalScale(Vector3(scale));
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->mesh = mesh;
+        renderer->sharedMaterial = material;
+        return renderer;
+    }
+
+    static std::shared_ptr<Material> Paint(const Color& color) {
+        auto material = std::make_shared<Material>();
+        material->SetColor(color);
+        return material;
+    }
+
+    Canvas& Ui() {
+        if (canvas == nullptr) {
+            auto* root = GameObject::CreateWith(std::make_unique<RectTransform>(), "Canvas", nullptr);
+            root->AddComponent<CanvasScaler>();
+            canvas = root->AddComponent<Canvas>();
+        }
+        return *canvas;
+    }
+
+    // An element whose bottom-left corner sits at `corner` reference pixels in its parent.
+    static GameObject& Element(Transform& parent, Vector2 corner, Vector2 size) {
+        auto* object = GameObject::CreateWith(std::make_unique<RectTransform>(), "Element", &parent);
+        auto& rect = static_cast<RectTransform&>(object->transform());
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetAnchoredPosition(corner);
+        rect.SetSizeDelta(size);
+        return *object;
+    }
+
+    static bool Reddish(const Color& c) { return c.r > 0.35f && c.r > c.g * 1.8f && c.r > c.b * 1.8f; }
+};
+
+TEST_F(GlesRendererTest, EveryRendererOfOneMeshDrawsInOneInstancedCall) {
+    auto plane = MeshFactory::PaperPlane();
+    auto red = Paint(Red);
+    for (int i = 0; i < 40; ++i) {
+        Renderer(plane, red, {float(i % 8) - 3.5f, float(i / 8) - 2.0f, 12}, 0.8f);
+    }
+    Frame();
+    auto picture = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 2); // the sky and all forty planes
+
+    // Another mesh and a translucent material add one call each; the ground adds one.
+    Renderer(MeshFactory::Torus(), Paint(Blue), {0, 0, 20});
+    auto glass = Paint({1, 1, 1, 0.5f});
+    auto bubble = MeshFactory::Sphere();
+    Renderer(bubble, glass, {2, 2, 15});
+    Renderer(bubble, glass, {-2, 2, 15});
+    settings->drawGround = true;
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 5);
+
+    EXPECT_GT(picture.Count({0, 0, 540, 960}, Red, 0.35f), 2000) << "the planes are not on screen";
+}
+
+TEST_F(GlesRendererTest, TheSkyBlendsFromTheHorizonUpAndTheGroundFadesIntoTheFog) {
+    settings->skyTopColor = {0.1f, 0.2f, 0.8f};
+    settings->skyHorizonColor = {0.9f, 0.9f, 0.9f};
+    settings->drawGround = true;
+    settings->groundColor = {0.1f, 0.7f, 0.1f};
+    settings->groundHeight = -2;
+    settings->fogStart = 5;
+    settings->fogEnd = 60;
+    Frame();
+    auto picture = Capture();
+    Color top = picture.At(270, 955), middle = picture.At(270, 700);
+    Color nearGround = picture.At(270, 5), farGround = picture.At(270, 470);
+    EXPECT_LT(top.r, middle.r);
+    EXPECT_GT(top.b, top.r + 0.3f);
+    EXPECT_GT(nearGround.g, nearGround.r + 0.3f) << "the ground near the camera shows its colour";
+    EXPECT_GT(farGround.r, 0.7f) << "far ground is lost in the fog";
+}
+
+TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
+    auto& root = Ui().transform();
+    // A white panel with a black label, a blue rounded (sliced) panel, and a red panel in a hidden group.
+    auto& white = Element(root, {100, 1200}, {880, 400});
+    white.AddComponent<Image>()->SetColor(Color::White());
+    auto& label = Element(white.transform(), {0, 0}, {880, 400});
+    auto* text = label.AddComponent<Text>();
+    text->SetText("Level 12");
+    text->SetFontSize(120);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::Black());
+    auto& rounded = Element(root, {100, 600}, {880, 400});
+    auto* panel = rounded.AddComponent<Image>();
+    panel->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
+    panel->SetType(Image::Type::Sliced);
+    panel->SetColor(Blue);
+    auto& group = Element(root, {100, 100}, {880, 400});
+    group.AddComponent<CanvasGroup>()->SetAlpha(0);
+    Element(group.transform(), {0, 0}, {880, 400}).AddComponent<Image>()->SetColor(Red);
+    Frame();
+    auto picture = Capture();
+
+    // Screen pixels are half the reference pixels.
+    Rect whiteRect{50, 600, 440, 200}, roundedRect{50, 300, 440, 200}, groupRect{50, 50, 440, 200};
+    int black = picture.Count(whiteRect, Color::Black(), 0.2f);
+    int paper = picture.Count(whiteRect, Color::White(), 0.05f);
+    EXPECT_GT(black, 1200) << "the label's glyphs are missing";
+    EXPECT_GT(paper, 440 * 200 * 6 / 10);
+    EXPECT_EQ(picture.Count({0, 600, 540, 50}, Color::Black(), 0.2f), 0) << "text outside its panel";
+    EXPECT_EQ(picture.Count(groupRect, Red, 0.2f), 0) << "a group at opacity 0 still shows";
+    // Rounded: the middle and edge centres are blue, the very corners are not.
+    EXPECT_GT(picture.Count(roundedRect, Blue, 0.05f), 440 * 200 * 9 / 10);
+    EXPECT_NE(picture.Count({50, 300, 3, 3}, Blue, 0.05f), 9);
+    EXPECT_EQ(picture.Count({265, 300, 10, 3}, Blue, 0.05f), 30);
+
+    // The group at half opacity: red, blended with the sky behind.
+    group.GetComponent<CanvasGroup>()->SetAlpha(0.5f);
+    picture = Capture();
+    Color blended = picture.At(270, 150);
+    EXPECT_GT(blended.r, 0.4f);
+    EXPECT_LT(blended.r, 0.9f);
+}
+
+TEST_F(GlesRendererTest, MeshPreviewSpritesAreMadeFromTheMeshOnAClearGround) {
+    SpriteAtlas skins("Skins");
+    skins.AddMeshPreview("plane_red", {256, 256}, MeshFactory::Box({1, 1, 1}), Red);
+    auto& root = Ui().transform();
+    Element(root, {340, 760}, {400, 400}).AddComponent<Image>()->SetColor(Color::Black());
+    auto* preview = Element(root, {340, 760}, {400, 400}).AddComponent<Image>();
+    preview->SetSprite(&skins, "plane_red");
+    Frame();
+    auto picture = Capture();
+    Rect shown{170, 380, 200, 200};
+    EXPECT_TRUE(Reddish(picture.At(270, 480))) << "the box is not in the middle of its picture";
+    EXPECT_EQ(picture.Count({170, 380, 4, 4}, Color::Black(), 0.05f), 16) << "the ground is not clear";
+    EXPECT_GT(picture.Count(shown, Red, 0.45f), 200 * 200 / 5);
+}
+
+TEST_F(GlesRendererTest, DashedLinesScrollWithTheirTextureOffset) {
+    auto* object = GameObject::Create("Marker");
+    auto* line = object->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->positions = {{-3, 0, 10}, {3, 0, 10}};
+    line->startWidth = line->endWidth = 0.4f;
+    line->textureTiling = 1;
+    line->sharedMaterial->SetColor({1, 0.9f, 0});
+    auto row = [&](const Testing::WindowTest::Picture& picture) {
+        std::vector<bool> lit;
+        for (int x = 0; x < 540; x += 2) {
+            Color c = picture.At(x, 480);
+            lit.push_back(c.r > 0.9f && c.b < 0.4f);
+        }
+        return lit;
+    };
+    Frame();
+    auto before = row(Capture());
+    int changes = 0, on = 0;
+    for (size_t i = 1; i < before.size(); ++i) {
+        changes += before[i] != before[i - 1];
+        on += before[i];
+    }
+    EXPECT_GE(changes, 8) << "six units at one dash per unit: about a dozen edges";
+    EXPECT_GT(on, 40);
+    line->material().SetMainTextureOffset({0.5f, 0});
+    auto after = row(Capture());
+    int flipped = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        flipped += before[i] != after[i];
+    }
+    EXPECT_GT(flipped, on / 2) << "half a period of offset swaps dashes and gaps";
+}
+
+TEST_F(GlesRendererTest, ParticlesOfABurstAreDrawnInOneCall) {
+    auto* effect = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    effect->transform().SetPosition({0, 0, 8});
+    effect->bursts = {{0, 80}};
+    effect->startSpeed = 2;
+    effect->startSize = 0.5f;
+    effect->startColor = {1, 0.3f, 0.8f};
+    effect->endColor = {1, 0.3f, 0.8f, 0.8f};
+    effect->Play();
+    Frame(0.1);
+    auto picture = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 2);
+    EXPECT_GT(picture.Count({170, 380, 200, 200}, {1, 0.3f, 0.8f}, 0.25f), 300);
+}
+
+// The stand-in's ads are drawn over everything, and the close control closes a full-screen ad.
+TEST_F(GlesRendererTest, AdsCoverTheGameAndTheCloseControlClosesThem) {
+    auto network = std::make_shared<Sdk::AdMediationStandIn>(
+        Sdk::AdNetworkSettings::Parse("fill=1,latency=0.1,fail=0,length=5,init=0.1"));
+    Sdk::SdkRegistry::SetAdMediation(network);
+    bool hidden = false, rewarded = false;
+    network->rewardedReports.hidden.Add([&](const std::string&, const Sdk::AdInfo&) { hidden = true; });
+    network->rewardedReports.rewardReceived.Add(
+        [&](const std::string&, const Sdk::AdReward&, const Sdk::AdInfo&) { rewarded = true; });
+    network->InitializeSdk();
+    engine->RunFor(0.2);
+    network->CreateBanner("banner", Sdk::BannerPosition::BottomCenter);
+    network->SetBannerBackgroundColor("banner", Color::Black());
+    network->ShowBanner("banner");
+    network->LoadRewardedAd("video");
+    engine->RunFor(0.2);
+    auto picture = Capture();
+    EXPECT_GT(picture.Count({0, 0, 540, 4}, Color::Black(), 0.05f), 540 * 4 * 9 / 10) << "no banner strip";
+    EXPECT_EQ(picture.Count({0, 200, 540, 4}, Color::Black(), 0.05f), 0);
+
+    network->ShowRewardedAd("video");
+    engine->RunFor(1);
+    picture = Capture();
+    Color cover = picture.At(10, 500);
+    EXPECT_LT(cover.r + cover.g + cover.b, 0.5f) << "the video does not cover the game";
+    auto& ads = window->renderer().ads();
+    EXPECT_TRUE(ads.Press({270, 900}, 540, 960)) << "the cover must take the pointer";
+    EXPECT_FALSE(hidden);
+    Rect close = Gles::AdOverlay::CloseControl(540, 960);
+    EXPECT_TRUE(ads.Press(close.center(), 540, 960));
+    engine->RunFor(0.1);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(rewarded) << "closed before its end";
+    EXPECT_FALSE(ads.Press({270, 500}, 540, 960)) << "nothing covers the middle any more";
+    EXPECT_TRUE(ads.Press({270, 10}, 540, 960)) << "the banner takes presses on it";
+    Sdk::SdkRegistry::SetAdMediation(nullptr);
+}
+
+} // namespace
