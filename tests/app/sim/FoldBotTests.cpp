@@ -1,3 +1,4 @@
+#include "app/sim/Finger.h"
 #include "app/sim/FoldBot.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
@@ -35,6 +36,7 @@ namespace {
 class FoldingSceneTest : public Testing::EngineTest {
 protected:
     Tests::TempDataFolder data;
+    App::Sim::Finger finger;
     App::Sim::FoldBot* bot = nullptr;
     int flightLoads = 0;
 
@@ -43,7 +45,7 @@ protected:
         Sdk::SdkRegistry::Reset();
         Sdk::SdkRegistry::SetAdMediation(std::make_shared<Sdk::AdMediationStandIn>(
             Sdk::AdNetworkSettings::Parse("fill=1,latency=0.2,fail=0,length=1,init=0.2")));
-        bot = &engine->AddSystem<App::Sim::FoldBot>();
+        bot = &engine->AddSystem<App::Sim::FoldBot>(finger);
         EventSystem::Get();
         Content::RegisterScenes(engine->scenes());
         engine->scenes().Register(GameInitializer::FlightScene, [this](SceneContent&) { ++flightLoads; });
@@ -124,7 +126,7 @@ TEST_F(FoldingSceneTest, TheSecondLaunchGoesStraightToFlight) {
     ManagersHolder::ClearForTests();
     Resources::Clear();
     engine = std::make_unique<Engine>();
-    engine->AddSystem<App::Sim::FoldBot>();
+    engine->AddSystem<App::Sim::FoldBot>(finger);
     EventSystem::Get();
     Content::RegisterScenes(engine->scenes());
     engine->scenes().Register(GameInitializer::FlightScene, [this](SceneContent&) { ++flightLoads; });
