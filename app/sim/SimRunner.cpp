@@ -23,6 +23,12 @@
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
+#include "ui/flight/LevelController.h"
+#include "ui/flight/UiController.h"
+#include "ui/windows/LevelCompleteWindow.h"
+#include "ui/windows/LevelFailWindow.h"
+#include "ui/windows/PlaneUnlockedWindow.h"
+#include "ui/windows/PrivacyPolicyWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,11 +40,12 @@ using Core::UI::Windows::WindowsManager;
 
 namespace {
 
+using UI::Windows::LevelCompleteWindow;
+using UI::Windows::LevelFailWindow;
+using UI::Windows::PlaneUnlockedWindow;
+using UI::Windows::PrivacyPolicyWindow;
+
 constexpr const char* FlightScene = Core::GameInitializer::FlightScene;
-constexpr const char* PrivacyWindow = Core::GameInitializer::PrivacyWindow;
-constexpr const char* CompleteWindow = "LevelCompleteWindow";
-constexpr const char* FailWindow = "LevelFailWindow";
-constexpr const char* UnlockedWindow = "PlaneUnlockedWindow";
 
 template <class T>
 T* FindInScene(SceneContent& scene) {
@@ -57,8 +64,11 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
-// The start screen's button, found by its name as the designers gave it.
+// The start screen's button: the one the start screen names, else one named as designers name it.
 const GameObject* FindStartButton(SceneContent& scene) {
+    if (auto* screen = FindInScene<Gameplay::Fly::UiController>(scene); screen && screen->startButton) {
+        return &screen->startButton->gameObject();
+    }
     for (GameObject* root : scene.GetRootGameObjects()) {
         for (Button* button : root->GetComponentsInChildren<Button>()) {
             if (SameName(button->gameObject().name(), "startButton")) {
@@ -74,9 +84,15 @@ WindowsManager* Windows() {
                                                       : nullptr;
 }
 
-bool WindowOpen(const char* name) {
+// The button `field` of the window W while it is open.
+template <class W>
+const GameObject* WindowButton(Ref<Button> W::*field) {
     WindowsManager* windows = Windows();
-    return windows != nullptr && windows->IsWindowOpened(name);
+    auto* window = windows != nullptr ? dynamic_cast<W*>(windows->Find(W::Name)) : nullptr;
+    if (window == nullptr || !(window->*field)) {
+        return nullptr;
+    }
+    return &(window->*field)->gameObject();
 }
 
 Net::BigInteger Coins() {
@@ -157,10 +173,16 @@ void SimRunner::OnSceneChanged(Scene previous, Scene next) {
 void SimRunner::BeginLevel(const Scene& scene) {
     _current.emplace();
     _current->sceneHandle = scene.handle;
-    int progress = Progress();
-    _current->result.level = progress + 1;
-    size_t count = Content::Flight::Levels().size();
-    _current->result.index = count > 0 ? int(size_t(progress) % count) : 0;
+    if (auto* flow = FindInScene<Gameplay::Fly::LevelController>(Engine::Current().scenes().active())) {
+        _current->result.level = flow->LevelId();
+        _current->result.index =
+            flow->levels.empty() ? 0 : int(size_t(flow->levelIndex()) % flow->levels.size());
+    } else {
+        int progress = Progress();
+        size_t count = Content::Flight::Levels().size();
+        _current->result.level = progress + 1;
+        _current->result.index = count > 0 ? int(size_t(progress) % count) : 0;
+    }
     _current->simStart = Time::time();
     _current->wallStart = std::chrono::steady_clock::now();
     _tappableSince.clear();
@@ -200,16 +222,36 @@ void SimRunner::SnapshotCounts() {
     _current->result.logicalCount = view.logicalCount;
 }
 
+// A result window counts for the level being played only when it opens during it: the previous
+// level's complete window is still closing when the next level has loaded.
+void SimRunner::OnWindowOpened(const std::string& name) {
+    if (!_current || !_current->result.result.empty()) {
+        return;
+    }
+    if (name == LevelCompleteWindow::Name) {
+        _current->result.result = "completed";
+        _current->coinsBefore = Coins().ToString();
+        if (!_current->finished) {
+            SnapshotCounts();
+        }
+    } else if (name == LevelFailWindow::Name) {
+        _current->result.result = "failed";
+        SnapshotCounts();
+    }
+}
+
 void SimRunner::Observe() {
     double now = Time::time();
-    if (WindowOpen(PrivacyWindow)) {
-        TapWhenReady(std::string(PrivacyWindow) + "/acceptButton");
-    }
-    if (WindowOpen(UnlockedWindow)) {
-        // Not collecting: the bonus skin is bought by watching a video, which a simulated player skips.
-        if (!TapWhenReady(std::string(UnlockedWindow) + "/continueButton")) {
-            TapWhenReady(std::string(UnlockedWindow) + "/collectButton");
+    if (!_windowsSubscribed) {
+        if (WindowsManager* windows = Windows()) {
+            windows->WindowOpenedEvent.Add([this](std::string name) { OnWindowOpened(name); });
+            _windowsSubscribed = true;
         }
+    }
+    TapWhenReady("privacy accept", WindowButton(&PrivacyPolicyWindow::acceptButton));
+    // Not collecting: the bonus skin is bought by watching a video, which a simulated player skips.
+    if (!TapWhenReady("unlocked continue", WindowButton(&PlaneUnlockedWindow::continueButton))) {
+        TapWhenReady("unlocked collect", WindowButton(&PlaneUnlockedWindow::collectButton));
     }
     if (!_current) {
         if (now > _options.bootTimeoutSeconds) {
@@ -246,28 +288,16 @@ void SimRunner::ObserveFlight() {
             level.finishSubscribed = true;
         }
     }
-    if (level.result.result.empty()) {
-        if (WindowOpen(CompleteWindow)) {
-            level.result.result = "completed";
-            level.coinsBefore = Coins().ToString();
-            if (!level.finished) {
-                SnapshotCounts();
-            }
-        } else if (WindowOpen(FailWindow)) {
-            level.result.result = "failed";
-            SnapshotCounts();
-        }
-    }
     if (level.result.result == "completed" && !level.resultTapped) {
-        level.resultTapped = TapWhenReady(std::string(CompleteWindow) + "/continueButton");
+        level.resultTapped = TapWhenReady("continue", WindowButton(&LevelCompleteWindow::continueButton));
     } else if (level.result.result == "failed" && !level.resultTapped) {
-        level.resultTapped = TapWhenReady(std::string(FailWindow) + "/retryButton");
+        level.resultTapped = TapWhenReady("retry", WindowButton(&LevelFailWindow::retryButton));
     }
     if (!level.started && level.result.result.empty()) {
         WindowsManager* windows = Windows();
         if (windows == nullptr || !windows->IsAnyWindowOpened()) {
             if (const GameObject* start = FindStartButton(scene)) {
-                if (TapWhenReady("startButton", Finger::TapPoint(*start))) {
+                if (TapWhenReady("start", start)) {
                     level.started = true;
                 }
             }
@@ -275,8 +305,8 @@ void SimRunner::ObserveFlight() {
     }
 }
 
-bool SimRunner::TapWhenReady(const std::string& path) {
-    return TapWhenReady(path, Finger::TapPoint(path));
+bool SimRunner::TapWhenReady(const std::string& key, const GameObject* target) {
+    return TapWhenReady(key, target != nullptr ? Finger::TapPoint(*target) : std::nullopt);
 }
 
 bool SimRunner::TapWhenReady(const std::string& key, const std::optional<Vector2>& point) {

@@ -16,7 +16,8 @@
 
 namespace Platform {
 class Engine;
-}
+class GameObject;
+} // namespace Platform
 
 namespace App::Sim {
 
@@ -60,11 +61,12 @@ private:
     void BeginLevel(const Platform::Scene& scene);
     void EndLevel();
     void Report(const LevelResult& result);
+    void OnWindowOpened(const std::string& name);
     void Observe();
     void ObserveFlight();
     void SnapshotCounts();
     // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
-    bool TapWhenReady(const std::string& path);
+    bool TapWhenReady(const std::string& key, const Platform::GameObject* target);
     bool TapWhenReady(const std::string& key, const std::optional<Platform::Vector2>& point);
 
     SimOptions _options;
@@ -74,6 +76,7 @@ private:
     std::vector<LevelResult> _results;
     SimSummary _summary;
     std::map<std::string, double> _tappableSince;
+    bool _windowsSubscribed = false;
     bool _done = false;
     bool _failedRun = false;
 };

@@ -99,6 +99,8 @@ void BuildFormation(PlanesManager& group) {
             auto* marker = GameObject::Create("Slot" + std::to_string(slot++), group.transform());
             marker->transform().SetLocalPosition(
                 {-RowSpacing * float(row), 0, SideSpacing * (float(i) - float(row) / 2.0f)});
+            // Planes are placed as their marker: nose along the flight from the first one on.
+            marker->transform().SetLocalEulerAngles({0, 90, 0});
             group.planes.emplace_back(&marker->transform());
         }
     }
@@ -177,7 +179,7 @@ void BuildCamera(FlightRig& flight) {
     rig->gameDuration = 1.2f;
     rig->gamePosition = {-34, 18, 0};
     rig->gameRotation = {31, 90, 0};
-    rig->gameFieldOfView = 28;
+    rig->gameFieldOfView = 25;
     // The end view: ahead of where the group stops, looking back at it.
     rig->endFieldOfView = 54.5f;
     rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
@@ -191,7 +193,7 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {28, 31, 35, 39, 43, 47, 51, 56, 61, 66};
+    flight.cameraView->cameraDistance = {25, 28, 32, 36, 40, 44, 48, 52, 57, 62};
 }
 
 void BuildFinishLine(FlightRig& flight) {

@@ -3,13 +3,18 @@
 #include "content/flight/FlightScene.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaver.h"
+#include "core/ui/windows/OpenWindowButton.h"
+#include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
 #include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/skins/SkinsManager.h"
+#include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/Boxed.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -79,10 +84,17 @@ TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelComple
     EXPECT_EQ(level.LevelId(), 1);
     EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 1");
     EXPECT_EQ(Group().PlanesCount(), 1);
+    // The first plane already points along the flight (+x) on the start screen.
+    EXPECT_GT(Group().planeInstances()[0]->transform().forward().x, 0.99f);
     auto* finish = GameObject::Find("FinishLine")->GetComponent<FinishLine>();
     auto* movement = GameObject::Find("Carrier")->GetComponent<MovementController>();
     EXPECT_TRUE(movement->stopped());
     EXPECT_NE(GameObject::Find("startView"), nullptr);
+
+    EXPECT_EQ(GameObject::Find("levelStartTutorial"), nullptr); // the hint waits for the start
+    auto* shop = GameObject::Find("shopButton")->GetComponent<Core::UI::Windows::OpenWindowButton>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->windowKey, "ShopWindow");
 
     Testing::TapByPath(*engine, "startButton", 0.1);
     EXPECT_FALSE(movement->stopped());
@@ -101,7 +113,7 @@ TEST_F(FlightSceneTest, FirstLaunchFliesTheFirstLevelUntouchedIntoTheLevelComple
     EXPECT_FALSE(GameObject::Find("FlightCanvas")); // the level view is hidden for the window
 }
 
-TEST_F(FlightSceneTest, EveryPlaneSkinHasItsOwnColouredPaperPlaneAndEveryBombSkinAModel) {
+TEST_F(FlightSceneTest, EverySkinHasItsLookAndAReloadShowsTheStoredLevel) {
     BootIntoFlight();
     PlanesManager& group = Group();
     auto& skins = ManagersHolder::GetManager<Gameplay::Skins::SkinsManager>();
@@ -125,6 +137,62 @@ TEST_F(FlightSceneTest, EveryPlaneSkinHasItsOwnColouredPaperPlaneAndEveryBombSki
     EXPECT_EQ(plane.meshRenderer->sharedMaterial, group.skins[2].material);
     EXPECT_TRUE(plane.CompareTag("Plane"));
     EXPECT_NE(plane.bombSlot->childCount() + plane.transform().childCount(), 0);
+
+    // A reload reads the stored progress before the label shows it.
+    ManagersHolder::GetManager<Core::DataSaver>().PutData(LevelController::LevelKey, Net::Box(int32_t(4)));
+    engine->scenes().LoadScene(Content::FlightScene::Name);
+    Frame();
+    EXPECT_EQ(Level().LevelId(), 5);
+    EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 5");
+}
+
+// Flying, at every full row of the arrow and with the group steered to either side, every wing tip is on
+// screen and the group fills a fair part of it.
+TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
+    BootIntoFlight();
+    GameObject::Find("FinishLine")->transform().SetPosition({1e5f, 0, 0}); // fly on for the whole test
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    engine->RunFor(2);
+    PlanesManager& group = Group();
+    Transform& sideMount = GameObject::Find("SideMount")->transform();
+    Camera& camera = *Camera::Main();
+    const float width = float(Screen::width()), height = float(Screen::height());
+    const float margin = 0.03f * width;
+    for (int count : {1, 3, 6, 10, 15, 21, 28, 36, 45, 55}) {
+        group.bonusManager().ApplyBonus(BonusType::Add, count - group.PlanesCount());
+        ASSERT_EQ(group.PlanesCount(), count);
+        for (float side : {-4.0f, 4.0f}) {
+            sideMount.SetLocalPosition({0, 0, side});
+            engine->RunFor(1);
+            float left = width, right = 0;
+            for (const auto& plane : group.planeInstances()) {
+                for (Vector3 tip : {Vector3{-0.4f, 0, -0.5f}, Vector3{0.4f, 0, -0.5f},
+                                    Vector3{-0.4f, 0, 0.5f}, Vector3{0.4f, 0, 0.5f}}) {
+                    Vector3 screen = camera.WorldToScreenPoint(plane->transform().TransformPoint(tip));
+                    EXPECT_GT(screen.z, 0);
+                    EXPECT_TRUE(screen.x > margin && screen.x < width - margin && screen.y > margin &&
+                                screen.y < height - margin)
+                        << count << " planes at side " << side << ": (" << screen.x << ", " << screen.y
+                        << ")";
+                    left = std::min(left, screen.x);
+                    right = std::max(right, screen.x);
+                }
+            }
+            EXPECT_GT((right - left) / width, 0.06f) << count << " planes look lost";
+        }
+    }
+
+    // The end view looks back at the full group once it has stopped past the finish.
+    Transform& carrier = GameObject::Find("Carrier")->transform();
+    GameObject::Find("FinishLine")->transform().SetPosition(carrier.position() + Vector3{15, 0, 0});
+    engine->RunFor(4.5);
+    ASSERT_TRUE(GameObject::Find("FinishLine")->GetComponent<FinishLine>()->finished());
+    for (const auto& plane : group.planeInstances()) {
+        Vector3 screen = camera.WorldToScreenPoint(plane->transform().position());
+        EXPECT_TRUE(screen.z > 0 && screen.x > margin && screen.x < width - margin && screen.y > margin &&
+                    screen.y < height - margin)
+            << "end view: (" << screen.x << ", " << screen.y << ", " << screen.z << ")";
+    }
 }
 
 } // namespace
