@@ -1,5 +1,6 @@
 #include "app/sim/Finger.h"
 #include "app/sim/FoldBot.h"
+#include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "core/registry/ManagersHolder.h"
@@ -248,6 +249,28 @@ TEST_F(FoldingSceneTest, ACollectedFoldingSkinIsFoldedThenTheFlightSceneOpens) {
     EXPECT_EQ(Controller()->foldPlane()->PlaneId(), 2);
     ASSERT_TRUE(FoldToFlight());
     EXPECT_TRUE(Fold().IsPlaneCompleted(2));
+}
+
+} // namespace
+
+namespace {
+
+// `tolvane sim` on a fresh phone: the runner's players fold the first plane on the way to the first
+// level, and the level is played to its end.
+TEST(SimRunnerFoldingTest, AFreshRunFoldsTheFirstPlaneThenFlies) {
+    Tests::TempDataFolder data;
+    LogCapture log;
+    App::Sim::SimOptions options;
+    options.levels = 1;
+    std::FILE* out = std::tmpfile();
+    App::Sim::SimRunner runner(options, out);
+    EXPECT_EQ(runner.Run(), 0);
+    std::fclose(out);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Completeed = "), 1u);
+    ASSERT_EQ(runner.results().size(), 1u);
+    EXPECT_EQ(runner.summary().completed, 1);
+    Core::ManagersSystem::ManagersHolder::ClearForTests();
+    Resources::Clear();
 }
 
 } // namespace
