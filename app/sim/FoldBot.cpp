@@ -1,11 +1,11 @@
 #include "app/sim/FoldBot.h"
 
+#include "app/sim/Finger.h"
 #include "core/registry/ManagersHolder.h"
 #include "gameplay/folding/FoldManager.h"
 #include "gameplay/folding/FoldableItem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "platform/input/EventSystem.h"
 #include "ui/folding/FoldGameController.h"
 
 #include <vector>
@@ -27,21 +27,16 @@ std::optional<Vector2> TapPoint(const FoldableItem& flap) {
     if (flap.Folded() || marker == nullptr || !marker->activeInHierarchy() || trigger == nullptr) {
         return std::nullopt;
     }
-    auto& events = EventSystem::Get();
-    auto point = events.ScreenPointOf(trigger->gameObject());
-    if (!point || events.Topmost(*point) != &trigger->gameObject()) {
-        return std::nullopt;
-    }
-    return point;
+    return Finger::TapPoint(trigger->gameObject());
 }
 
 } // namespace
 
 void FoldBot::OnInput() {
-    auto& events = EventSystem::Get();
-    if (_releaseAt) {
-        events.Enqueue({PointerAction::Up, *_releaseAt});
-        _releaseAt.reset();
+    if (_tapping) {
+        // Lifts the finger of its own tap, a frame after the press; others' taps are theirs to finish.
+        _tapping = false;
+        _finger.Frame();
         return;
     }
     if (Engine::Current().scenes().GetActiveScene().name != FoldScene) {
@@ -70,9 +65,8 @@ void FoldBot::OnInput() {
     if (Time::unscaledTime() - _seenSince < ReactionSeconds) {
         return;
     }
-    Vector2 point = points[size_t(_choice) % points.size()];
-    events.Enqueue({PointerAction::Down, point});
-    _releaseAt = point;
+    _finger.TapAt(points[size_t(_choice) % points.size()]);
+    _tapping = true;
     _seenSince = -1;
     ++_taps;
 }

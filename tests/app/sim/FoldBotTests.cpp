@@ -1,4 +1,6 @@
+#include "app/sim/Finger.h"
 #include "app/sim/FoldBot.h"
+#include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "core/registry/ManagersHolder.h"
@@ -35,6 +37,7 @@ namespace {
 class FoldingSceneTest : public Testing::EngineTest {
 protected:
     Tests::TempDataFolder data;
+    App::Sim::Finger finger;
     App::Sim::FoldBot* bot = nullptr;
     int flightLoads = 0;
 
@@ -43,7 +46,7 @@ protected:
         Sdk::SdkRegistry::Reset();
         Sdk::SdkRegistry::SetAdMediation(std::make_shared<Sdk::AdMediationStandIn>(
             Sdk::AdNetworkSettings::Parse("fill=1,latency=0.2,fail=0,length=1,init=0.2")));
-        bot = &engine->AddSystem<App::Sim::FoldBot>();
+        bot = &engine->AddSystem<App::Sim::FoldBot>(finger);
         EventSystem::Get();
         Content::RegisterScenes(engine->scenes());
         engine->scenes().Register(GameInitializer::FlightScene, [this](SceneContent&) { ++flightLoads; });
@@ -124,7 +127,7 @@ TEST_F(FoldingSceneTest, TheSecondLaunchGoesStraightToFlight) {
     ManagersHolder::ClearForTests();
     Resources::Clear();
     engine = std::make_unique<Engine>();
-    engine->AddSystem<App::Sim::FoldBot>();
+    engine->AddSystem<App::Sim::FoldBot>(finger);
     EventSystem::Get();
     Content::RegisterScenes(engine->scenes());
     engine->scenes().Register(GameInitializer::FlightScene, [this](SceneContent&) { ++flightLoads; });
@@ -246,6 +249,28 @@ TEST_F(FoldingSceneTest, ACollectedFoldingSkinIsFoldedThenTheFlightSceneOpens) {
     EXPECT_EQ(Controller()->foldPlane()->PlaneId(), 2);
     ASSERT_TRUE(FoldToFlight());
     EXPECT_TRUE(Fold().IsPlaneCompleted(2));
+}
+
+} // namespace
+
+namespace {
+
+// `tolvane sim` on a fresh phone: the runner's players fold the first plane on the way to the first
+// level, and the level is played to its end.
+TEST(SimRunnerFoldingTest, AFreshRunFoldsTheFirstPlaneThenFlies) {
+    Tests::TempDataFolder data;
+    LogCapture log;
+    App::Sim::SimOptions options;
+    options.levels = 1;
+    std::FILE* out = std::tmpfile();
+    App::Sim::SimRunner runner(options, out);
+    EXPECT_EQ(runner.Run(), 0);
+    std::fclose(out);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Completeed = "), 1u);
+    ASSERT_EQ(runner.results().size(), 1u);
+    EXPECT_EQ(runner.summary().completed, 1);
+    Core::ManagersSystem::ManagersHolder::ClearForTests();
+    Resources::Clear();
 }
 
 } // namespace
