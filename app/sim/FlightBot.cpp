@@ -69,7 +69,9 @@ void FlightBot::OnInput() {
         _sideVelocity = 0;
         _steering = false;
     }
-    FlightView view = _perception.Look();
+    // Rings and obstacles are only measured when the policy plans; steering needs the mount alone.
+    bool plan = _steering && --_framesToPlan <= 0;
+    FlightView view = _perception.Look(plan);
     if (!view.flying) {
         if (_steering) {
             _finger.Lift();
@@ -87,7 +89,7 @@ void FlightBot::OnInput() {
         _framesToPlan = 0;
         return;
     }
-    if (--_framesToPlan <= 0) {
+    if (plan) {
         _target = _policy.ChooseTarget(view, _sideVelocity, Time::time());
         _framesToPlan = PlanFrames;
     }

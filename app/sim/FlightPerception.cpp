@@ -4,6 +4,7 @@
 #include "core/registry/ManagersHolder.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/MovementController.h"
+#include "gameplay/flight/Obstacles.h"
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/flight/Ring.h"
@@ -11,10 +12,13 @@
 #include "gameplay/flight/SwipeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace App::Sim {
@@ -30,6 +34,10 @@ constexpr const char* ObstacleTag = "Obstacle";
 struct Frame {
     Vector3 origin;
     Vector3 forward;
+
+    FlightView::Box BoxOf(const ColliderBounds& bounds) const {
+        return {Ahead(bounds), {bounds.min.z, bounds.max.z}, {bounds.min.y, bounds.max.y}};
+    }
 
     FlightView::Span Ahead(const ColliderBounds& bounds) const {
         FlightView::Span span{INFINITY, -INFINITY};
@@ -53,6 +61,37 @@ ColliderBounds BoundsOf(const GameObject& object) {
     return {centre - Vector3(1), centre + Vector3(1)};
 }
 
+// The eight corners of a collider's shape in world space (of its bounding box for round shapes).
+std::array<Vector3, 8> CornersOf(const Collider& collider) {
+    std::array<Vector3, 8> corners;
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        const Transform& transform = collider.gameObject().transform();
+        Vector3 half = box->size() * 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            corners[size_t(i)] = transform.TransformPoint(
+                box->center() +
+                Vector3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z));
+        }
+        return corners;
+    }
+    ColliderBounds bounds = ColliderBounds::Of(collider);
+    for (int i = 0; i < 8; ++i) {
+        corners[size_t(i)] =
+            Vector3((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                    (i & 4) ? bounds.max.z : bounds.min.z);
+    }
+    return corners;
+}
+
+ColliderBounds Enclose(const std::array<Vector3, 8>& corners) {
+    ColliderBounds bounds{corners[0], corners[0]};
+    for (const Vector3& corner : corners) {
+        bounds.min = glm::min(bounds.min, corner);
+        bounds.max = glm::max(bounds.max, corner);
+    }
+    return bounds;
+}
+
 template <class T>
 bool NearestFirst(const T& a, const T& b) {
     return a.ahead.min < b.ahead.min;
@@ -67,6 +106,7 @@ void FlightPerception::Forget() {
     _swipe = nullptr;
     _rings.clear();
     _obstacles.clear();
+    _tracks.clear();
 }
 
 SwipeController* FlightPerception::swipeController() const {
@@ -111,6 +151,7 @@ void FlightPerception::Visit(GameObject& object) {
     if (object.CompareTag(ObstacleTag)) {
         for (Collider* collider : object.GetComponents<Collider>()) {
             _obstacles.emplace_back(collider);
+            _tracks.emplace_back();
         }
     }
     for (const auto& child : object.children()) {
@@ -118,7 +159,7 @@ void FlightPerception::Visit(GameObject& object) {
     }
 }
 
-FlightView FlightPerception::Look() {
+FlightView FlightPerception::Look(bool ahead) {
     if (_sceneHandle != Engine::Current().scenes().active().handle() ||
         ++_looksSinceSearch >= LooksPerSearch || !_movement || !_planes) {
         Search();
@@ -167,6 +208,9 @@ FlightView FlightPerception::Look() {
     if (half == Vector3(0)) {
         half = Vector3(0.5f);
     }
+    // After the start the carrier climbs to its flight height within a second; plans count on it.
+    float climb =
+        view.flying ? std::max(0.0f, MovementController::FlightHeight - carrier.localPosition().y) : 0;
     float behind = INFINITY;
     for (size_t i = 0; i < planes->planes.size(); ++i) {
         const Transform* marker = planes->planes[i].Get();
@@ -177,7 +221,7 @@ FlightView FlightPerception::Look() {
         FlightView::Slot slot;
         slot.ahead = frame.Ahead({centre - half, centre + half});
         slot.side = {centre.z - half.z - view.sidePosition, centre.z + half.z - view.sidePosition};
-        slot.height = {centre.y - half.y, centre.y + half.y};
+        slot.height = {centre.y + climb - half.y, centre.y + climb + half.y};
         slot.taken = taken[i];
         behind = std::min(behind, slot.ahead.min);
         view.slots.push_back(slot);
@@ -185,6 +229,10 @@ FlightView FlightPerception::Look() {
     if (view.slots.empty()) {
         behind = 0;
     }
+    if (!ahead) {
+        return view;
+    }
+    double now = Time::time();
 
     for (const auto& handle : _rings) {
         const Ring* ring = handle.Get();
@@ -203,20 +251,59 @@ FlightView FlightPerception::Look() {
         sight.value = ring->bonus;
         view.rings.push_back(sight);
     }
-    for (const auto& handle : _obstacles) {
-        const Collider* collider = handle.Get();
+    for (size_t o = 0; o < _obstacles.size(); ++o) {
+        const Collider* collider = _obstacles[o].Get();
         if (collider == nullptr || !collider->isActiveAndEnabled()) {
+            _tracks[o].time = -1;
             continue;
         }
-        ColliderBounds bounds = ColliderBounds::Of(*collider);
+        std::array<Vector3, 8> corners = CornersOf(*collider);
+        ColliderBounds bounds = Enclose(corners);
+        Vector3 centre = (bounds.min + bounds.max) * 0.5f;
+        Track& track = _tracks[o];
+        Vector3 velocity(0);
+        if (track.time >= 0 && now > track.time) {
+            velocity = (centre - track.centre) / float(now - track.time);
+        }
+        track = {centre, now};
+
         FlightView::ObstacleSight sight;
-        sight.ahead = frame.Ahead(bounds);
-        if (sight.ahead.max < behind || sight.ahead.min > _horizon) {
+        FlightView::Box box = frame.BoxOf(bounds);
+        sight.ahead = box.ahead;
+        sight.side = box.side;
+        sight.height = box.height;
+        // A spinning part turns about its own axes at a known rate: its corners are turned forward. Any
+        // other motion is taken to go on in a straight line.
+        const auto* spin = collider->gameObject().GetComponentInParent<RotatingObstaclePart>();
+        bool spinning = spin != nullptr && spin->isActiveAndEnabled() && glm::length(spin->direction) > 0;
+        if (spinning || glm::length(velocity) > 0.05f) {
+            FlightView::Span reach = sight.ahead;
+            for (float t = 0; t <= FutureSeconds + 1e-4f; t += FlightView::FutureStep) {
+                std::array<Vector3, 8> moved = corners;
+                if (spinning) {
+                    const Transform& part = spin->transform();
+                    Quaternion turn =
+                        part.rotation() * Math::Euler(spin->direction * t) * glm::inverse(part.rotation());
+                    for (Vector3& corner : moved) {
+                        corner = part.position() + turn * (corner - part.position());
+                    }
+                } else {
+                    for (Vector3& corner : moved) {
+                        corner += velocity * t;
+                    }
+                }
+                FlightView::Box future = frame.BoxOf(Enclose(moved));
+                reach.min = std::min(reach.min, future.ahead.min);
+                reach.max = std::max(reach.max, future.ahead.max);
+                sight.future.push_back(future);
+            }
+            if (reach.max < behind || reach.min > _horizon) {
+                continue;
+            }
+        } else if (sight.ahead.max < behind || sight.ahead.min > _horizon) {
             continue;
         }
-        sight.side = {bounds.min.z, bounds.max.z};
-        sight.height = {bounds.min.y, bounds.max.y};
-        view.obstacles.push_back(sight);
+        view.obstacles.push_back(std::move(sight));
     }
     std::sort(view.rings.begin(), view.rings.end(), NearestFirst<FlightView::RingSight>);
     std::sort(view.obstacles.begin(), view.obstacles.end(), NearestFirst<FlightView::ObstacleSight>);

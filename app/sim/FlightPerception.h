@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sim/FlightView.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
 #include <vector>
@@ -28,8 +29,11 @@ public:
     // Rings and obstacles further ahead than `horizon` world units are left out.
     explicit FlightPerception(float horizon = 160) : _horizon(horizon) {}
 
-    // An empty view (not flying, no slots) when the active scene holds no flight.
-    FlightView Look();
+    // An empty view (not flying, no slots) when the active scene holds no flight. Rings and obstacles
+    // are measured only when `ahead` is set; the motion of obstacles is judged between such looks.
+    FlightView Look(bool ahead = true);
+    // How far into the future moving obstacles are followed, in seconds.
+    static constexpr float FutureSeconds = 2.6f;
 
     Gameplay::Fly::SwipeController* swipeController() const;
     Gameplay::Fly::MovementController* movementController() const;
@@ -50,6 +54,12 @@ private:
     Platform::Ref<Gameplay::Fly::SwipeController> _swipe;
     std::vector<Platform::Ref<Gameplay::Fly::Ring>> _rings;
     std::vector<Platform::Ref<Platform::Collider>> _obstacles;
+    // The centre of each obstacle's box at the last look ahead, to judge its speed.
+    struct Track {
+        Platform::Vector3 centre{0, 0, 0};
+        double time = -1;
+    };
+    std::vector<Track> _tracks;
 };
 
 } // namespace App::Sim

@@ -35,8 +35,16 @@ public:
     // second) and `now` the game time.
     float ChooseTarget(const FlightView& view, float velocity, double now);
 
-    // Plays `seconds` of flight heading for `target`, with the steering rule below.
-    static Outcome Predict(const FlightView& view, float velocity, float target, float seconds);
+    // Where to head: `first` until `switchAt` seconds from now, then `second`.
+    struct Plan {
+        float first = 0;
+        float second = 0;
+        float switchAt = 0;
+        static Plan To(float target) { return {target, target, 0}; }
+    };
+
+    // Plays `seconds` of flight following the plan, with the steering rule below.
+    static Outcome Predict(const FlightView& view, float velocity, const Plan& plan, float seconds);
 
     // The finger's job for one physics step: +1 heads for the maximum side position, -1 for the minimum,
     // 0 holds still so that the remaining motion dies away. Holds once the motion left would carry the
@@ -48,6 +56,9 @@ private:
     enum class Mode { Best, Worst, Random };
 
     static double Score(const Outcome& outcome);
+    // The better (or, for a bad decision, the worse) of two plans' scores; equal ones go to the shorter
+    // move.
+    bool Prefer(double score, double move, double chosenScore, double chosenMove) const;
 
     double _strength;
     std::mt19937 _random;

@@ -33,11 +33,21 @@ struct FlightView {
         Gameplay::Fly::BonusType type = Gameplay::Fly::BonusType::Add;
         int value = 0;
     };
-    struct ObstacleSight {
+    // Where something is, in the flight's frame.
+    struct Box {
         Span ahead;
         Span side;
         Span height;
     };
+    struct ObstacleSight {
+        Span ahead;
+        Span side;
+        Span height;
+        // Where a moving or spinning obstacle will be, every FutureStep seconds from now (the first
+        // entry is now); empty for one that stays put.
+        std::vector<Box> future;
+    };
+    static constexpr float FutureStep = 0.1f;
 
     bool flying = false;         // the carrier moves and steers
     float sidePosition = 0;      // the side mount's world z

@@ -10,7 +10,9 @@
 #include "core/storage/DataSaver.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "core/wallet/PlayerWallet.h"
+#include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/FinishLine.h"
+#include "gameplay/flight/PlanesManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -236,7 +238,9 @@ void SimRunner::OnWindowOpened(const std::string& name) {
         }
     } else if (name == LevelFailWindow::Name) {
         _current->result.result = "failed";
-        SnapshotCounts();
+        if (!_current->lost) {
+            SnapshotCounts();
+        }
     }
 }
 
@@ -286,6 +290,22 @@ void SimRunner::ObserveFlight() {
                 }
             });
             level.finishSubscribed = true;
+        }
+    }
+    if (!level.groupSubscribed) {
+        if (auto* group = FindInScene<Gameplay::Fly::PlanesManager>(scene)) {
+            // The counts of a lost level are those of the moment the last plane went, before a ring
+            // met in the same step adds planes to the stopped group.
+            Ref<Gameplay::Fly::PlanesManager> handle(group);
+            group->PlanesUpdated.Add([this, handle] {
+                if (_current && !_current->finished && !_current->lost && handle &&
+                    handle->PlanesCount() == 0) {
+                    _current->lost = true;
+                    _current->result.livePlanes = 0;
+                    _current->result.logicalCount = handle->bonusManager().PlanesCount();
+                }
+            });
+            level.groupSubscribed = true;
         }
     }
     if (level.result.result == "completed" && !level.resultTapped) {

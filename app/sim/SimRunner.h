@@ -54,6 +54,8 @@ private:
         std::string coinsBefore;
         Platform::EventToken finishToken;
         bool finishSubscribed = false;
+        bool groupSubscribed = false;
+        bool lost = false; // the group had no plane left
     };
 
     void InstallPlayers(Platform::Engine& engine);
