@@ -154,7 +154,7 @@ void FlyFullGroup(benchmark::State& state, const std::filesystem::path& folder) 
         return;
     }
 
-    Content::Flight::LevelDescription::BreakableSpec spec;
+    Content::Flight::LevelDescription::BreakableEntry spec;
     spec.columns = 8;
     spec.rows = 6; // 48 crates
     auto* scenery = GameObject::Create("Scenery");

@@ -1,6 +1,7 @@
 #include "app/sim/SimRunner.h"
 
 #include "app/sim/FlightBot.h"
+#include "app/sim/FoldBot.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "content/flight/FlightLevels.h"
@@ -120,6 +121,7 @@ SimRunner::~SimRunner() = default;
 void SimRunner::InstallPlayers(Engine& engine) {
     if (!_options.useScript) {
         engine.AddSystem<FlightBot>(_finger, _options.policy, _options.seed);
+        engine.AddSystem<FoldBot>(_finger);
     }
     // The players of other scenes join here, each an EngineSystem that acts while its scene is active
     // and touches the game only through `_finger` (the folding scene's bot, for instance).

@@ -44,10 +44,11 @@ namespace {
 // The carrier waits at this height and climbs to MovementController::FlightHeight when the level starts.
 const Vector3 CarrierStart{0, 20, 0};
 // Formation spacing: between rows (backwards, along the flight) and between planes of a row (sideways).
-constexpr float RowSpacing = 1.3f;
+constexpr float RowSpacing = 1.4f;
 constexpr float SideSpacing = 1.0f;
-// The side mount steers within this much of the flight line.
-constexpr float SideRange = 4;
+// The side mount steers within this much of the flight line: the level files put their side lanes at
+// 8 either side, within reach.
+constexpr float SideRange = 10;
 
 Color Rgb(int r, int g, int b, float a = 1) {
     return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
@@ -81,13 +82,13 @@ void BuildGround() {
     auto* world = GameObject::Create("World");
     Model("Ground", world->transform(), MeshFactory::Box(), {1500, -0.5f, 0}, {3400, 1, 600},
           Rgb(120, 190, 110));
-    // Hills either side of the flight line give the speed something to pass.
+    // Low hills well clear of the lanes either side give the speed something to pass.
     for (int i = 0; i < 24; ++i) {
-        float x = -100.0f + 140.0f * float(i);
-        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (60.0f + float((i * 37) % 50));
-        float height = 10.0f + float((i * 53) % 25);
+        float x = 60.0f + 140.0f * float(i);
+        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (90.0f + float((i * 37) % 50));
+        float height = 6.0f + float((i * 53) % 10);
         Model("Hill" + std::to_string(i), world->transform(), MeshFactory::Sphere(), {x, 0, side},
-              {60, height * 2, 50}, Rgb(95, 165, 90));
+              {70, height * 2, 50}, Rgb(95, 165, 90));
     }
 }
 
@@ -99,6 +100,8 @@ void BuildFormation(PlanesManager& group) {
             auto* marker = GameObject::Create("Slot" + std::to_string(slot++), group.transform());
             marker->transform().SetLocalPosition(
                 {-RowSpacing * float(row), 0, SideSpacing * (float(i) - float(row) / 2.0f)});
+            // Planes are placed as their marker: nose along the flight from the first one on.
+            marker->transform().SetLocalEulerAngles({0, 90, 0});
             group.planes.emplace_back(&marker->transform());
         }
     }
@@ -175,13 +178,14 @@ void BuildCamera(FlightRig& flight) {
     camera->SetFieldOfView(rig->startFieldOfView);
     // The game view: behind and above, looking down the flight line over the whole arrow.
     rig->gameDuration = 1.2f;
-    rig->gamePosition = {-34, 18, 0};
-    rig->gameRotation = {31, 90, 0};
-    rig->gameFieldOfView = 28;
+    rig->gamePosition = {-44, 30, 0};
+    rig->gameRotation = {36.9f, 90, 0};
+    rig->gameFieldOfView = 41;
     // The end view: ahead of where the group stops, looking back at it.
     rig->endFieldOfView = 54.5f;
     rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
-    rig->endDisplacement = {80, 0, 0};
+    // From where following stopped (about 48 behind the carrier) to 14 ahead of where it stops.
+    rig->endDisplacement = {92, 0, 0};
     rig->endRotation = {26, -90, 0};
     rig->endDuration = 1.5f;
 
@@ -191,7 +195,7 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {28, 31, 35, 39, 43, 47, 51, 56, 61, 66};
+    flight.cameraView->cameraDistance = {41, 44, 47, 50, 53, 56, 60, 63, 66, 70};
 }
 
 void BuildFinishLine(FlightRig& flight) {
@@ -202,17 +206,7 @@ void BuildFinishLine(FlightRig& flight) {
     trigger->SetSize({2, 60, 80});
     flight.finishLine = object->AddComponent<FinishLine>();
     flight.cameraView->finishLine = flight.finishLine;
-    // A chequered gate across the flight line.
-    for (float side : {-9.0f, 9.0f}) {
-        Model("Post", object->transform(), MeshFactory::Box(),
-              {0, -MovementController::FlightHeight / 2 + 4, side},
-              {0.6f, MovementController::FlightHeight + 8, 0.6f}, Rgb(240, 240, 240));
-    }
-    for (int i = 0; i < 12; ++i) {
-        Model("Flag" + std::to_string(i), object->transform(), MeshFactory::Box(),
-              {0, 4, -8.25f + 1.5f * float(i)}, {0.2f, 1.5f, 1.5f},
-              i % 2 == 0 ? Rgb(30, 30, 30) : Rgb(250, 250, 250));
-    }
+    // The gate itself is drawn by the level, at its finish point.
     auto* placement = GameObject::Create("FinishLinePlacement")->AddComponent<Flight::FinishLinePlacement>();
     placement->finishLine = &object->transform();
     placement->carrier = &flight.carrier->transform();

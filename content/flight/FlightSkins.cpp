@@ -18,7 +18,8 @@ using Gameplay::Fly::PlanesManager;
 
 namespace {
 
-constexpr float PlaneScale = 0.8f;      // the paper plane is about a unit long; slots are a unit apart
+// The paper plane is 0.8 across: scaled, it still leaves a gap to its neighbours a unit away.
+constexpr float PlaneScale = 1.2f;
 const Vector3 FlightRotation{0, 90, 0}; // the mesh's nose (+z) along the flight (+x)
 
 template <class T>
@@ -73,7 +74,7 @@ std::unique_ptr<Template> MakePlane(int id) {
 
 std::unique_ptr<Template> MakeBomb(int id, Color color) {
     return std::make_unique<Template>("BombSkin_" + std::to_string(id), [color](GameObject& root) {
-        root.transform().SetLocalScale({0.22f, 0.22f, 0.22f});
+        root.transform().SetLocalScale({0.18f, 0.18f, 0.18f});
         auto* renderer = root.AddComponent<MeshRenderer>();
         renderer->mesh = MeshFactory::Sphere();
         renderer->sharedMaterial = std::make_shared<Material>();

@@ -33,6 +33,8 @@ namespace {
 
 constexpr Color LineColor{0.25f, 0.45f, 0.95f, 1};
 constexpr Color MarkerColor{0.95f, 0.55f, 0.15f, 1};
+// Markers float above every layer of folded paper, so that none hides under a flap folded earlier.
+constexpr float MarkerHeight = 0.2f;
 
 Vector3 OnSheet(const Vector2& point, float height = 0) {
     return {point.x, height, point.y};
@@ -121,13 +123,15 @@ void BuildPlane(const FoldPlaneData& plane, GameObject& root) {
             const float radius = data.tapSize * 0.4f;
             for (int i = 0; i < 16; ++i) {
                 float angle = float(i) * 2 * 3.14159265f / 16;
-                ring.push_back(tap + Vector3(radius * std::cos(angle), 0.01f, radius * std::sin(angle)));
+                ring.push_back(Vector3(tap.x + radius * std::cos(angle), MarkerHeight,
+                                       tap.z + radius * std::sin(angle)));
             }
             flap->dashedLine =
                 DashedLine("TapMarker", object->transform(), std::move(ring), true, MarkerColor);
-            foldLines[data.name] = DashedLine(
-                "FoldLine_" + data.name, root.transform(),
-                {OnSheet(data.hingeStart, 0.01f), OnSheet(data.hingeEnd, 0.01f)}, false, LineColor);
+            foldLines[data.name] =
+                DashedLine("FoldLine_" + data.name, root.transform(),
+                           {OnSheet(data.hingeStart, MarkerHeight), OnSheet(data.hingeEnd, MarkerHeight)},
+                           false, LineColor);
         }
         flaps[data.name] = flap;
     }

@@ -54,12 +54,20 @@ void FoldGameController::Update() {
 }
 
 void FoldGameController::OnDestroy() {
+    if (_buttonsLocked) {
+        for (auto* button : {settingsButton.Get(), restartButton.Get()}) {
+            if (button != nullptr) {
+                button->SetInteractable(true);
+            }
+        }
+    }
     if (Core::ManagersSystem::ManagersHolder::Contains<FoldManager>()) {
         _foldManager->SetIsAnimation(false);
     }
 }
 
 void FoldGameController::Win() {
+    _buttonsLocked = true;
     if (auto* button = settingsButton.Get()) {
         button->SetInteractable(false);
     }

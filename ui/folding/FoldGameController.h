@@ -45,7 +45,8 @@ public:
 
     void Start() override;
     void Update() override;
-    // A fold cut short by leaving the scene never clears the shared animation flag itself.
+    // A fold cut short by leaving the scene never clears the shared animation flag itself. Buttons that
+    // outlive the scene (a settings button of every scene) are given back unlocked.
     void OnDestroy() override;
 
 private:
@@ -54,6 +55,7 @@ private:
     Platform::Ref<Gameplay::Folding::FoldPlane> _foldPlane;
     Platform::Ref<Gameplay::Folding::FoldingController> _foldingController;
     bool _isFirstTap = false;
+    bool _buttonsLocked = false;
     Platform::TweenPtr<Platform::Sequence> _winSequence;
     Core::ManagersSystem::ManagerReference<FoldManager> _foldManager;
     Core::ManagersSystem::ManagerReference<UI::FadeManager> _fadeManager;
