@@ -119,12 +119,13 @@ SimRunner::SimRunner(SimOptions options, std::FILE* out) : _options(std::move(op
 SimRunner::~SimRunner() = default;
 
 void SimRunner::InstallPlayers(Engine& engine) {
+    // A script replaces the flying only; the folding, like the windows, is played for it.
     if (!_options.useScript) {
         engine.AddSystem<FlightBot>(_finger, _options.policy, _options.seed);
-        engine.AddSystem<FoldBot>(_finger);
     }
+    engine.AddSystem<FoldBot>(_finger);
     // The players of other scenes join here, each an EngineSystem that acts while its scene is active
-    // and touches the game only through `_finger` (the folding scene's bot, for instance).
+    // and touches the game only through `_finger`.
 }
 
 int SimRunner::Run() {
