@@ -29,67 +29,94 @@ namespace {
     "    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                           \
     "}\n"
 
-const char* MeshVertex = R"(#version 300 es
+// Lit and fogged per vertex: the software renderers of weak machines are bound by fragment work, and
+// the game's shapes are small and smooth enough that per-vertex light looks the same.
+const char* MeshVertex = "#version 300 es\n" TOLVANE_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uToSun;
+uniform float uAmbient;
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iModel) * aNormal;
-    vColor = aColor * iColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* MeshFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
-uniform vec3 uToSun;
-uniform float uAmbient;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCamera - vWorld);
+    vec3 n = normalize(mat3(iModel) * aNormal);
+    vec3 toEye = normalize(uCamera - world.xyz);
     // Two-sided: paper has no back, whatever the winding of its triangles.
     if (dot(n, toEye) < 0.0) n = -n;
     float sun = max(dot(n, uToSun), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     float light = uAmbient * mix(0.8, 1.0, sky) + (1.0 - uAmbient) * sun;
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-    vec3 color = vColor.rgb * light + rim;
-    fragColor = vec4(Fogged(color, vWorld), vColor.a);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    vec4 color = aColor * iColor;
+    vColor = vec4(Fogged(color.rgb * light + edge * edge * edge * 0.15, world.xyz), color.a);
+    gl_Position = uViewProjection * world;
 }
 )";
 
+const char* MeshFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The ground is one large quad: its fog must be worked out per pixel.
+const char* GroundVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* GroundFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+uniform float uAmbient;
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(Fogged(vColor.rgb * mix(uAmbient, 1.0, 0.7), vWorld), 1.0);
+}
+)";
+
+// A strip of rows across the screen, coloured per vertex from the view direction: the gradient is
+// smooth, and the pixels then cost nothing.
 const char* SkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uRows;
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uRows * 2.0 - 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vColor = mix(uHorizon, uTop, pow(clamp(direction.y, 0.0, 1.0), 0.55));
+    // Just in front of the far plane: it fills only what nothing nearer has covered.
+    gl_Position = vec4(corner, 0.99999, 1.0);
 }
 )";
 
 const char* SkyFragment = R"(#version 300 es
-precision highp float;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-in vec3 vDirection;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float up = clamp(normalize(vDirection).y, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.55)), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -173,8 +200,9 @@ void MakeStreamArray(GLuint& array, GLuint& buffer) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : _meshProgram(MeshVertex, MeshFragment), _skyProgram(SkyVertex, SkyFragment),
-      _lineProgram(LineVertex, LineFragment), _particleProgram(LineVertex, ParticleFragment) {
+    : _meshProgram(MeshVertex, MeshFragment), _groundProgram(GroundVertex, GroundFragment),
+      _skyProgram(SkyVertex, SkyFragment), _lineProgram(LineVertex, LineFragment),
+      _particleProgram(LineVertex, ParticleFragment) {
     glGenVertexArrays(1, &_emptyArray);
     MakeStreamArray(_lineArray, _lineBuffer);
     MakeStreamArray(_particleArray, _particleBuffer);
@@ -220,7 +248,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    int calls = DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+    int calls = 0;
 
     for (auto& [id, batch] : _opaque) {
         batch.instances.clear();
@@ -244,12 +272,6 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         }
         batch.instances.push_back(instance);
     };
-    if (settings.drawGround) {
-        float extent = camera.farClipPlane() * 2;
-        Matrix4 model = glm::translate(Matrix4(1), Vector3(eye.x, settings.groundHeight, eye.z));
-        model = glm::scale(model, Vector3(extent, 1, extent));
-        add(_ground, model, settings.groundColor);
-    }
     for (MeshRenderer* renderer : list.meshes) {
         Color color = renderer->sharedMaterial ? renderer->sharedMaterial->color() : Color::White();
         if (color.a <= 0.001f) {
@@ -258,6 +280,8 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         add(renderer->mesh, renderer->transform().localToWorldMatrix(), color);
     }
 
+    // Opaque things first, then the ground and the sky only where nothing covers them: the software
+    // renderer skips the hidden pixels before shading them.
     UseMeshProgram(viewProjection, eye, lighting);
     for (auto& [id, batch] : _opaque) {
         if (!batch.instances.empty()) {
@@ -265,6 +289,26 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
             ++calls;
         }
     }
+    if (settings.drawGround) {
+        float extent = camera.farClipPlane() * 2;
+        Matrix4 model = glm::translate(Matrix4(1), Vector3(eye.x, settings.groundHeight, eye.z));
+        model = glm::scale(model, Vector3(extent, 1, extent));
+        MeshCache::Instance ground;
+        std::memcpy(ground.model, glm::value_ptr(model), sizeof(ground.model));
+        const Color& c = settings.groundColor;
+        ground.color[0] = c.r;
+        ground.color[1] = c.g;
+        ground.color[2] = c.b;
+        ground.color[3] = 1;
+        _groundProgram.Use();
+        glUniformMatrix4fv(_groundProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform1f(_groundProgram.Uniform("uAmbient"), lighting.ambient);
+        SetFog(_groundProgram, eye, lighting);
+        _meshes.DrawInstanced(_meshes.Get(_ground, frame), &ground, 1);
+        ++calls;
+    }
+    calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -311,17 +355,18 @@ void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matr
 }
 
 int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon) {
-    // Behind everything: drawn first, without depth.
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     _skyProgram.Use();
     glUniformMatrix4fv(_skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverseViewProjection));
     glUniform3f(_skyProgram.Uniform("uTop"), top.r, top.g, top.b);
     glUniform3f(_skyProgram.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+    constexpr int Rows = 24;
+    glUniform1f(_skyProgram.Uniform("uRows"), float(Rows));
     glBindVertexArray(_emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, (Rows + 1) * 2);
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     return 1;
 }
 

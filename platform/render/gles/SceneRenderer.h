@@ -64,6 +64,7 @@ private:
 
     MeshCache _meshes;
     GlProgram _meshProgram;
+    GlProgram _groundProgram;
     GlProgram _skyProgram;
     GlProgram _lineProgram;
     GlProgram _particleProgram;

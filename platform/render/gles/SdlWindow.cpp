@@ -82,7 +82,8 @@ SdlWindow* SdlWindow::Open(Engine& engine, const Settings& settings, std::string
         error = failure.what();
         return nullptr;
     }
-    handles->visible = !settings.hidden;
+    // A hidden window still draws every frame (pictures, benchmarks); only a minimised one rests.
+    handles->visible = true;
     auto& window = engine.AddSystem<SdlWindow>(std::move(handles));
     Log::Info("Window: {}x{} on {} ({})", window.width(), window.height(), window.driver(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -104,6 +105,10 @@ SdlWindow::~SdlWindow() {
             overlay->Detach();
         }
     }
+}
+
+void SdlWindow::Finish() {
+    glFinish();
 }
 
 int SdlWindow::width() const {

@@ -39,6 +39,8 @@ public:
 
     // Draws the current state again and writes it as a PNG file (throws a runtime error on failure).
     void SaveScreenshot(const std::filesystem::path& file);
+    // Waits until the GPU has finished every frame drawn so far (benchmarks).
+    void Finish();
     int width() const;
     int height() const;
     int lastDrawCalls() const;
