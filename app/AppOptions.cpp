@@ -32,6 +32,21 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     addCommon(app);
     auto* play = app.add_subcommand("play", "Play the game (the default)");
     addCommon(*play);
+    auto* sim = app.add_subcommand("sim", "Play levels headless with a bot or a script and report each one");
+    std::string simLevel = "warning";
+    sim->add_option("--levels", options.sim.levels, "Levels to play (each attempt counts)")
+        ->check(CLI::Range(1, 1000000));
+    sim->add_option("--seed", options.sim.seed, "Seed of the game's random generator and the bot's");
+    sim->add_option("--policy", options.sim.policy,
+                    "The bot's strength, from 0 (plays its worst) to 1 (its best)")
+        ->check(CLI::Range(0.0, 1.0));
+    sim->add_option("--script", options.script, "JSON list of timed pointer steps, in place of the bot");
+    sim->add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
+    sim->add_option("--ads", ads,
+                    "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
+    sim->add_flag("--json", options.sim.json, "One JSON line per level, then a summary line");
+    sim->add_option("--log-level", simLevel, "info, warning, error or off (default warning)")
+        ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
     save->require_subcommand(1);
     auto* dump = save->add_subcommand("dump", "Print a save file's object graph as JSON");
@@ -72,6 +87,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     }
     if (play->parsed()) {
         options.command = "play";
+    }
+    if (sim->parsed()) {
+        options.command = "sim";
+        options.headless = true;
+        level = simLevel;
     }
     if (save->parsed()) {
         options.command = "save";

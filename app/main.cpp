@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "platform/audio/AudioSystem.h"
@@ -136,6 +137,19 @@ int main(int argc, char** argv) {
         } catch (const Platform::InputScriptError& error) {
             std::fprintf(stderr, "tolvane: %s\n", error.what());
             return App::BadArguments;
+        }
+    }
+
+    if (options.command == "sim") {
+        options.sim.adNetwork = options.adNetwork;
+        options.sim.useScript = !options.script.empty();
+        options.sim.script = std::move(script);
+        try {
+            return App::Sim::SimRunner(std::move(options.sim), stdout).Run();
+        } catch (...) {
+            Platform::Log::Error("tolvane sim stopped: {}",
+                                 Platform::DescribeException(std::current_exception()));
+            return App::RuntimeFailure;
         }
     }
 

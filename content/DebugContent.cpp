@@ -2,6 +2,7 @@
 
 #include "debug/SROptions.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Log.h"
 #include "platform/render/WindowOverlay.h"
 #include "platform/sdk/DebugPanel.h"
 #include "platform/sdk/MediationDebuggerPanel.h"
@@ -26,6 +27,7 @@ void DebugContent::Build() {
     Registry() = options;
     Platform::WindowOverlay::Add(std::make_shared<Platform::Sdk::DebugPanel>(options));
     Platform::WindowOverlay::Add(std::make_shared<Platform::Sdk::MediationDebuggerPanel>());
+    Platform::Log::Info("Development build: F1 or a three-finger hold opens the debug options panel");
 }
 
 std::shared_ptr<Platform::Sdk::DebugOptions> DebugContent::Options() {

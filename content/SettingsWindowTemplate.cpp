@@ -7,6 +7,7 @@
 #include "core/audio/ui/VibroInteractableComponent.h"
 #include "core/ui/ToggleSwitch.h"
 #include "core/ui/windows/WindowsManager.h"
+#include "debug/AppLovinDebugButton.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
@@ -59,8 +60,12 @@ void Build(GameObject& root) {
     UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.05f, 0.08f, 0.15f, 0.7f});
     Image* card = UiBuilder::Panel("Card", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {860, 760}),
                                    CardColor);
-    UiBuilder::Label("Title", card->transform(), UiBuilder::At({0.5f, 1}, {0, -100}, {760, 120}), "Settings",
-                     72, InkColor);
+    Text* title = UiBuilder::Label("Title", card->transform(),
+                                   UiBuilder::At({0.5f, 1}, {0, -100}, {760, 120}), "Settings", 72, InkColor);
+    // Testers hold the title down for five seconds to open the ad SDK's mediation debugger (development
+    // builds only).
+    title->SetRaycastTarget(true);
+    title->gameObject().AddComponent<Core::UI::Buttons::AppLovinDebugButton>();
     UiBuilder::Label("SoundLabel", card->transform(), UiBuilder::At({0.5f, 0.5f}, {-150, 90}, {400, 110}),
                      "Sound", 56, InkColor);
     UiBuilder::Label("VibroLabel", card->transform(), UiBuilder::At({0.5f, 0.5f}, {-150, -60}, {400, 110}),

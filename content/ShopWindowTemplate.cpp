@@ -103,7 +103,8 @@ ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, 
 }
 
 // One row: every catalogue skin of a kind, four to a line, in catalogue order. A skin the designers have
-// not priced is left out (except skin 1, every player's own, which is free), with a warning.
+// not priced, or priced below 0, is left out (except an unpriced skin 1, every player's own, which is
+// free), with a warning.
 std::vector<Ref<ShopItem>> Row(const char* name, const char* title, const char* itemPrefix, Transform& parent,
                                float top, const std::vector<Gameplay::Skins::Skin>& catalogue,
                                const Prices& prices,
@@ -129,6 +130,12 @@ std::vector<Ref<ShopItem>> Row(const char* name, const char* title, const char* 
         if (!price) {
             Log::Warning("Shop: {} skin {} has no price in \"ShopSkins\" and is not offered.", itemPrefix,
                          skin.id);
+            continue;
+        }
+        if (*price < 0) {
+            // Buying it would pay the player: a data error, not a gift.
+            Log::Warning("Shop: {} skin {} has the negative price {} and is not offered.", itemPrefix,
+                         skin.id, *price);
             continue;
         }
         const int index = int(items.size());
@@ -184,7 +191,7 @@ void Build(GameObject& root) {
     if (catalogue) {
         window->planes = Row("planes", "Planes", "plane", root.transform(), 440, catalogue->planes,
                              prices.first, pictures ? &pictures->planes : nullptr, atlas);
-        window->bombs = Row("bombs", "Bombs", "bomb", root.transform(), -240, catalogue->bombs, prices.second,
+        window->bombs = Row("bombs", "Bombs", "bomb", root.transform(), -265, catalogue->bombs, prices.second,
                             pictures ? &pictures->bombs : nullptr, atlas);
     }
 

@@ -43,27 +43,27 @@ const Template& CrateDust() {
 } // namespace
 
 ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
-                                                  const LevelDescription::BreakableSpec& spec) {
-    const float size = spec.pieceSize;
-    const Vector3 extent{float(spec.layers) * size, float(spec.rows) * size, float(spec.columns) * size};
+                                                  const LevelDescription::BreakableEntry& entry) {
+    const float size = entry.pieceSize;
+    const Vector3 extent{float(entry.layers) * size, float(entry.rows) * size, float(entry.columns) * size};
 
     auto* root = GameObject::Create("CrateWall", parent);
-    root->transform().SetLocalPosition(spec.position);
+    root->transform().SetLocalPosition(entry.position);
     // While whole, the wall is one body that hangs in the air (no gravity) and collides as one box.
     auto* whole = root->AddComponent<BoxCollider>();
     whole->SetSize(extent);
     whole->SetCenter({0, extent.y / 2, 0});
     auto* body = root->AddComponent<Rigidbody>();
     body->SetUseGravity(false);
-    body->SetMass(float(spec.pieces()));
+    body->SetMass(float(entry.pieces()));
 
     static const Color shades[] = {
         {0.78f, 0.55f, 0.3f, 1}, {0.7f, 0.48f, 0.26f, 1}, {0.84f, 0.62f, 0.36f, 1}};
     const auto crate = MeshFactory::Box({size * 0.96f, size * 0.96f, size * 0.96f});
     int index = 0;
-    for (int layer = 0; layer < spec.layers; ++layer) {
-        for (int row = 0; row < spec.rows; ++row) {
-            for (int column = 0; column < spec.columns; ++column, ++index) {
+    for (int layer = 0; layer < entry.layers; ++layer) {
+        for (int row = 0; row < entry.rows; ++row) {
+            for (int column = 0; column < entry.columns; ++column, ++index) {
                 auto* piece = GameObject::Create("Crate" + std::to_string(index), root->transform());
                 piece->transform().SetLocalPosition({(float(layer) + 0.5f) * size - extent.x / 2,
                                                      (float(row) + 0.5f) * size,
@@ -103,8 +103,8 @@ ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
     return *destruction;
 }
 
-float Breakables::Reach(const LevelDescription::BreakableSpec& spec) {
-    return float(spec.layers) * spec.pieceSize / 2 + 20;
+float Breakables::Reach(const LevelDescription::BreakableEntry& entry) {
+    return float(entry.layers) * entry.pieceSize / 2 + 20;
 }
 
 } // namespace Content::Flight

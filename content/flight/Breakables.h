@@ -13,12 +13,12 @@ public:
     static constexpr int MinPieces = 20;
     static constexpr int MaxPieces = 60;
 
-    // Builds the wall under `parent`, centred across and along the flight on the spec's position, its
-    // bottom row at the spec's height; it wakes with its parent's tree.
+    // Builds the wall under `parent`, centred across and along the flight on the entry's position, its
+    // bottom row at the entry's height; it wakes with its parent's tree.
     static ObjectDestruction::Destruction& Build(Platform::Transform& parent,
-                                                 const LevelDescription::BreakableSpec& spec);
+                                                 const LevelDescription::BreakableEntry& entry);
     // How far along the flight (x) loose crates are likely to be shoved.
-    static float Reach(const LevelDescription::BreakableSpec& spec);
+    static float Reach(const LevelDescription::BreakableEntry& entry);
 };
 
 } // namespace Content::Flight

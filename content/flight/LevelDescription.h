@@ -11,7 +11,7 @@ namespace Content::Flight {
 // One level as its file describes it, checked and with defaults filled in. World units, seconds and
 // degrees; x runs along the flight from the carrier's start, z across it, y up.
 struct LevelDescription {
-    struct RingSpec {
+    struct RingEntry {
         Gameplay::Fly::BonusType type = Gameplay::Fly::BonusType::Add;
         int value = 1;
         Platform::Vector3 position{0, 0, 0};
@@ -19,7 +19,7 @@ struct LevelDescription {
 
     enum class ObstacleKind { Bomb, Drone, RotatingBar, Levitating, Car };
 
-    struct ObstacleSpec {
+    struct ObstacleEntry {
         ObstacleKind kind = ObstacleKind::Bomb;
         Platform::Vector3 position{0, 0, 0};
         int balloons = 2;                     // bomb
@@ -33,7 +33,7 @@ struct LevelDescription {
         float lap = 4;                        // car: seconds per lap
     };
 
-    struct BreakableSpec {
+    struct BreakableEntry {
         Platform::Vector3 position{0, 0, 0};
         int columns = 6; // across the flight
         int rows = 5;    // up
@@ -46,9 +46,9 @@ struct LevelDescription {
     std::vector<Platform::Vector3> points;
     Platform::Vector3 finish{0, 0, 0};
     int reward = 20;
-    std::vector<RingSpec> rings;
-    std::vector<ObstacleSpec> obstacles;
-    std::vector<BreakableSpec> breakables;
+    std::vector<RingEntry> rings;
+    std::vector<ObstacleEntry> obstacles;
+    std::vector<BreakableEntry> breakables;
 };
 
 } // namespace Content::Flight

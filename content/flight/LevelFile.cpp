@@ -221,61 +221,61 @@ BonusType RingType(const Reader& reader, const json& ring, const std::string& pa
     reader.Fail(Member(path, "type"), "unknown type \"" + name + "\" (Add, Subtract, Multiply or Divide)");
 }
 
-LevelDescription::RingSpec ReadRing(const Reader& reader, const json& value, const std::string& path,
-                                    float finishX) {
+LevelDescription::RingEntry ReadRing(const Reader& reader, const json& value, const std::string& path,
+                                     float finishX) {
     const json& ring = reader.Object(value, path);
     reader.OnlyKnown(ring, path, {"type", "value", "x", "y", "z"});
-    LevelDescription::RingSpec spec;
-    spec.type = RingType(reader, ring, path);
+    LevelDescription::RingEntry entry;
+    entry.type = RingType(reader, ring, path);
     const json& bonus = reader.Require(ring, path, "value");
-    if (spec.type == BonusType::Divide && bonus.is_number() && bonus == 0) {
+    if (entry.type == BonusType::Divide && bonus.is_number() && bonus == 0) {
         reader.Fail(Member(path, "value"), "a Divide ring by 0");
     }
-    const bool scales = spec.type == BonusType::Multiply || spec.type == BonusType::Divide;
-    spec.value = reader.IntegerValue(bonus, Member(path, "value"), 1, scales ? 10 : 500);
-    spec.position = reader.Placement(ring, path, finishX, LevelFile::FlightHeight);
-    return spec;
+    const bool scales = entry.type == BonusType::Multiply || entry.type == BonusType::Divide;
+    entry.value = reader.IntegerValue(bonus, Member(path, "value"), 1, scales ? 10 : 500);
+    entry.position = reader.Placement(ring, path, finishX, LevelFile::FlightHeight);
+    return entry;
 }
 
-LevelDescription::ObstacleSpec ReadObstacle(const Reader& reader, const json& value, const std::string& path,
-                                            float finishX) {
+LevelDescription::ObstacleEntry ReadObstacle(const Reader& reader, const json& value, const std::string& path,
+                                             float finishX) {
     const json& obstacle = reader.Object(value, path);
-    LevelDescription::ObstacleSpec spec;
+    LevelDescription::ObstacleEntry entry;
     const std::string kind = reader.String(obstacle, path, "kind");
     float defaultY = LevelFile::FlightHeight;
     if (kind == "bomb") {
-        spec.kind = Kind::Bomb;
+        entry.kind = Kind::Bomb;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "balloons"});
-        spec.balloons = reader.Integer(obstacle, path, "balloons", 1, 4, 2);
+        entry.balloons = reader.Integer(obstacle, path, "balloons", 1, 4, 2);
     } else if (kind == "drone") {
-        spec.kind = Kind::Drone;
+        entry.kind = Kind::Drone;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z"});
     } else if (kind == "rotatingBar") {
-        spec.kind = Kind::RotatingBar;
+        entry.kind = Kind::RotatingBar;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "length", "spin"});
-        spec.length = reader.Float(obstacle, path, "length", 2, 24, 14);
+        entry.length = reader.Float(obstacle, path, "length", 2, 24, 14);
         if (const json* spin = reader.Find(obstacle, "spin")) {
             auto rates = reader.Numbers(*spin, Member(path, "spin"), 3, -720, 720);
-            spec.spin = {rates[0], rates[1], rates[2]};
-            if (spec.spin == Vector3(0, 0, 0)) {
+            entry.spin = {rates[0], rates[1], rates[2]};
+            if (entry.spin == Vector3(0, 0, 0)) {
                 reader.Fail(Member(path, "spin"), "does not spin");
             }
         }
     } else if (kind == "levitating") {
-        spec.kind = Kind::Levitating;
+        entry.kind = Kind::Levitating;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "to", "duration", "loops", "size"});
-        spec.to = reader.Float(obstacle, path, "to", 0, 80);
-        spec.duration = reader.Float(obstacle, path, "duration", 0.1, 30, 1.5);
-        spec.loops = reader.Integer(obstacle, path, "loops", -1, 1000, -1);
-        if (spec.loops == 0) {
+        entry.to = reader.Float(obstacle, path, "to", 0, 80);
+        entry.duration = reader.Float(obstacle, path, "duration", 0.1, 30, 1.5);
+        entry.loops = reader.Integer(obstacle, path, "loops", -1, 1000, -1);
+        if (entry.loops == 0) {
             reader.Fail(Member(path, "loops"), "out of range (-1 for ever, or 1 to 1000): 0");
         }
         if (const json* size = reader.Find(obstacle, "size")) {
             auto sides = reader.Numbers(*size, Member(path, "size"), 3, 0.5, 20);
-            spec.size = {sides[0], sides[1], sides[2]};
+            entry.size = {sides[0], sides[1], sides[2]};
         }
     } else if (kind == "car") {
-        spec.kind = Kind::Car;
+        entry.kind = Kind::Car;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "route", "lap"});
         const json& route = reader.Array(obstacle, path, "route", true);
         if (route.size() < 2) {
@@ -284,35 +284,35 @@ LevelDescription::ObstacleSpec ReadObstacle(const Reader& reader, const json& va
         }
         for (size_t i = 0; i < route.size(); ++i) {
             auto point = reader.Numbers(route[i], Index(Member(path, "route"), i), 2, -40, 40);
-            spec.route.emplace_back(point[0], point[1]);
+            entry.route.emplace_back(point[0], point[1]);
         }
-        spec.lap = reader.Float(obstacle, path, "lap", 0.5, 60, 4);
+        entry.lap = reader.Float(obstacle, path, "lap", 0.5, 60, 4);
         defaultY = LevelFile::FlightHeight - 1.4f; // the car's middle at the planes' height
     } else {
         reader.Fail(Member(path, "kind"),
                     "unknown kind \"" + kind + "\" (bomb, drone, rotatingBar, levitating or car)");
     }
-    spec.position = reader.Placement(obstacle, path, finishX, defaultY);
-    return spec;
+    entry.position = reader.Placement(obstacle, path, finishX, defaultY);
+    return entry;
 }
 
-LevelDescription::BreakableSpec ReadBreakable(const Reader& reader, const json& value,
-                                              const std::string& path, float finishX) {
+LevelDescription::BreakableEntry ReadBreakable(const Reader& reader, const json& value,
+                                               const std::string& path, float finishX) {
     const json& breakable = reader.Object(value, path);
     reader.OnlyKnown(breakable, path, {"x", "y", "z", "columns", "rows", "layers", "pieceSize"});
-    LevelDescription::BreakableSpec spec;
-    spec.columns = reader.Integer(breakable, path, "columns", 1, 12, 6);
-    spec.rows = reader.Integer(breakable, path, "rows", 1, 12, 5);
-    spec.layers = reader.Integer(breakable, path, "layers", 1, 4, 1);
-    spec.pieceSize = reader.Float(breakable, path, "pieceSize", 0.5, 3, 1.4);
-    if (spec.pieces() < Breakables::MinPieces || spec.pieces() > Breakables::MaxPieces) {
-        reader.Fail(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected", spec.pieces(),
-                                      Breakables::MinPieces, Breakables::MaxPieces));
+    LevelDescription::BreakableEntry entry;
+    entry.columns = reader.Integer(breakable, path, "columns", 1, 12, 6);
+    entry.rows = reader.Integer(breakable, path, "rows", 1, 12, 5);
+    entry.layers = reader.Integer(breakable, path, "layers", 1, 4, 1);
+    entry.pieceSize = reader.Float(breakable, path, "pieceSize", 0.5, 3, 1.4);
+    if (entry.pieces() < Breakables::MinPieces || entry.pieces() > Breakables::MaxPieces) {
+        reader.Fail(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected",
+                                      entry.pieces(), Breakables::MinPieces, Breakables::MaxPieces));
     }
     // Centred on the flight height unless placed: y is the bottom row.
-    spec.position = reader.Placement(breakable, path, finishX,
-                                     LevelFile::FlightHeight - float(spec.rows) * spec.pieceSize / 2);
-    return spec;
+    entry.position = reader.Placement(breakable, path, finishX,
+                                      LevelFile::FlightHeight - float(entry.rows) * entry.pieceSize / 2);
+    return entry;
 }
 
 Vector3 PathPoint(const Reader& reader, const json& value, const std::string& path) {
@@ -323,19 +323,19 @@ Vector3 PathPoint(const Reader& reader, const json& value, const std::string& pa
             reader.Float(point, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit, 0)};
 }
 
-float ObstacleHalfZ(const LevelDescription::ObstacleSpec& spec) {
-    switch (spec.kind) {
+float ObstacleHalfZ(const LevelDescription::ObstacleEntry& entry) {
+    switch (entry.kind) {
     case Kind::Bomb:
         return 2;
     case Kind::Drone:
         return 2;
     case Kind::RotatingBar:
-        return spec.length / 2 + 0.5f;
+        return entry.length / 2 + 0.5f;
     case Kind::Levitating:
-        return spec.size.z / 2;
+        return entry.size.z / 2;
     case Kind::Car: {
         float reach = 0;
-        for (const Vector2& point : spec.route) {
+        for (const Vector2& point : entry.route) {
             reach = std::max(reach, std::abs(point.y));
         }
         return reach + 2;

@@ -64,36 +64,36 @@ AudioClip* ExplosionSound() {
 
 } // namespace
 
-GameObject& ObstacleTemplates::Build(Transform& parent, const LevelDescription::ObstacleSpec& spec) {
-    switch (spec.kind) {
+GameObject& ObstacleTemplates::Build(Transform& parent, const LevelDescription::ObstacleEntry& entry) {
+    switch (entry.kind) {
     case Kind::Bomb:
-        return Bomb(parent, spec.position, spec.balloons);
+        return Bomb(parent, entry.position, entry.balloons);
     case Kind::Drone:
-        return Drone(parent, spec.position);
+        return Drone(parent, entry.position);
     case Kind::RotatingBar:
-        return RotatingBar(parent, spec.position, spec.length, spec.spin);
+        return RotatingBar(parent, entry.position, entry.length, entry.spin);
     case Kind::Levitating:
-        return Levitating(parent, spec.position, spec.size, spec.to, spec.duration, spec.loops);
+        return Levitating(parent, entry.position, entry.size, entry.to, entry.duration, entry.loops);
     case Kind::Car:
-        return Car(parent, spec.position, spec.route, spec.lap);
+        return Car(parent, entry.position, entry.route, entry.lap);
     }
-    return Bomb(parent, spec.position, spec.balloons);
+    return Bomb(parent, entry.position, entry.balloons);
 }
 
-float ObstacleTemplates::Reach(const LevelDescription::ObstacleSpec& spec) {
-    switch (spec.kind) {
+float ObstacleTemplates::Reach(const LevelDescription::ObstacleEntry& entry) {
+    switch (entry.kind) {
     case Kind::Bomb:
         return 2;
     case Kind::Drone:
         return 2.5f;
     case Kind::RotatingBar:
         // A bar spinning about anything but the flight axis sweeps along the flight too.
-        return spec.spin.y != 0 || spec.spin.z != 0 ? spec.length / 2 + 0.5f : 0.5f;
+        return entry.spin.y != 0 || entry.spin.z != 0 ? entry.length / 2 + 0.5f : 0.5f;
     case Kind::Levitating:
-        return spec.size.x / 2;
+        return entry.size.x / 2;
     case Kind::Car: {
         float reach = 0;
-        for (const Vector2& point : spec.route) {
+        for (const Vector2& point : entry.route) {
             reach = std::max(reach, std::abs(point.x));
         }
         return reach + 3;
@@ -141,7 +141,7 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
         // The string hangs from the knot to the bomb and leaves with the balloon.
         auto* string = GameObject::Create("String", balloonObject->transform());
         const float length = std::sqrt(2.1f * 2.1f + spread * spread) / 1.8f;
-        string->transform().SetLocalPosition({0, -length / 2, -spread / 1.8f / 2});
+        string->transform().SetLocalPosition({0, -2.1f / 1.8f / 2, -spread / 1.8f / 2});
         string->transform().SetLocalEulerAngles({std::atan2(spread, 2.1f) * Math::Rad2Deg, 0, 0});
         Draw(*string, MeshFactory::Cylinder(0.02f, length, 4), {0.9f, 0.9f, 0.9f, 1});
         auto* balloon = balloonObject->AddComponent<Gameplay::Fly::Balloon>();

@@ -10,12 +10,12 @@ namespace Content::Flight {
 // parts have kinematic bodies so that the physics world follows their tweens and spins.
 class ObstacleTemplates {
 public:
-    // Builds the obstacle under `parent` at the spec's position; it wakes with its parent's tree.
+    // Builds the obstacle under `parent` at the entry's position; it wakes with its parent's tree.
     static Platform::GameObject& Build(Platform::Transform& parent,
-                                       const LevelDescription::ObstacleSpec& spec);
+                                       const LevelDescription::ObstacleEntry& entry);
 
     // How far along the flight (x) the obstacle can reach from its position, moving parts included.
-    static float Reach(const LevelDescription::ObstacleSpec& spec);
+    static float Reach(const LevelDescription::ObstacleEntry& entry);
 
     static Platform::GameObject& Bomb(Platform::Transform& parent, const Platform::Vector3& at, int balloons);
     static Platform::GameObject& Drone(Platform::Transform& parent, const Platform::Vector3& at);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/folding/FoldPlaneData.h"
 #include "gameplay/folding/FoldPlaneTemplate.h"
 
 #include <filesystem>
@@ -9,15 +10,20 @@
 
 namespace Content {
 
-// Turns fold plane files (JSON, described in assets/FoldPlanes/README.md) into templates.
+// Turns fold plane files (JSON, described in assets/FoldPlanes/README.md) into templates: the sheet
+// with its flaps (mesh, tap area, tap marker, carried flaps), a dashed fold line per tapped flap, the
+// steps and the folding controller.
 class FoldPlaneBuilder {
 public:
-    // The template of one file's text; a text that does not describe a sound plane is a FormatException
-    // whose message names `source` and the reason.
+    // Height of one layer of folded paper above the sheet.
+    static constexpr float LayerHeight = 0.02f;
+
+    // A plane that breaks a rule of the validator is a FormatException naming `source` and the reason.
     static std::shared_ptr<const Gameplay::Folding::FoldPlaneTemplate> Build(const std::string& text,
                                                                              const std::string& source);
-    // Every *.json file of the folder, in file name order. A file that is rejected is left out, and the
-    // reason is logged as an error.
+    static std::shared_ptr<const Gameplay::Folding::FoldPlaneTemplate> Build(FoldPlaneData plane);
+    // Every *.json file of the folder, in file name order. A rejected file is left out of the list and
+    // its reason logged as an error; so is a plane whose id an earlier file has taken.
     static std::vector<std::shared_ptr<const Gameplay::Folding::FoldPlaneTemplate>>
     LoadFolder(const std::filesystem::path& folder);
 };

@@ -22,6 +22,15 @@ namespace {
 btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
+
+// Bullet rescales a shape relative to its previous scaling, so a zero scale (an object growing in from
+// nothing) would lose the shape's size for good; each axis keeps at least a sliver of its size instead.
+btVector3 ShapeScaling(const Vector3& scale) {
+    constexpr float Least = 1e-4f;
+    auto axis = [](float value) { return std::abs(value) >= Least ? value : (value < 0 ? -Least : Least); };
+    return btVector3(axis(scale.x), axis(scale.y), axis(scale.z));
+}
+
 Vector3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -215,7 +224,7 @@ struct PhysicsWorld::Impl {
             proxy->colliders.emplace_back(collider);
         }
         proxy->scale = object.transform().lossyScale();
-        proxy->shape->setLocalScaling(ToBt(proxy->scale));
+        proxy->shape->setLocalScaling(ShapeScaling(proxy->scale));
         btTransform pose = PoseOf(object.transform());
         proxy->lastPose = pose;
 
@@ -357,7 +366,7 @@ struct PhysicsWorld::Impl {
             bool moved = false;
             if (scale != proxy.scale) {
                 proxy.scale = scale;
-                proxy.shape->setLocalScaling(ToBt(scale));
+                proxy.shape->setLocalScaling(ShapeScaling(scale));
                 moved = true;
             }
             btTransform pose = PoseOf(transform);

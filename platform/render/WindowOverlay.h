@@ -20,7 +20,8 @@ public:
     virtual void Draw() = 0;
     virtual void Detach() = 0;
 
-    // Overlays the window back end draws, in order. Add them before the window opens.
+    // Overlays the window back end draws, in order. One added after the window opened is attached
+    // before the next frame is drawn.
     static void Add(std::shared_ptr<WindowOverlay> overlay) { List().push_back(std::move(overlay)); }
     static std::vector<std::shared_ptr<WindowOverlay>>& List() {
         static std::vector<std::shared_ptr<WindowOverlay>> overlays;

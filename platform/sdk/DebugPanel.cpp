@@ -205,19 +205,22 @@ void DebugPanel::DrawProperty(const DebugOptions::Property& property) {
         break;
     }
     case DebugOptions::Type::Int: {
-        int number = std::get<int>(value);
-        ImGui::InputInt(label.c_str(), &number);
-        if (ImGui::IsItemDeactivatedAfterEdit()) {
-            Edit(name, number);
+        auto pending = _numberFields.find(name);
+        int number = pending != _numberFields.end() ? std::get<int>(pending->second) : std::get<int>(value);
+        if (ImGui::InputInt(label.c_str(), &number, 0, 0)) {
+            _numberFields[name] = number;
         }
+        ApplyNumberWhenDone(name);
         break;
     }
     case DebugOptions::Type::Float: {
-        float number = std::get<float>(value);
-        ImGui::InputFloat(label.c_str(), &number, 0.05f, 0.25f, "%.3f");
-        if (ImGui::IsItemDeactivatedAfterEdit()) {
-            Edit(name, number);
+        auto pending = _numberFields.find(name);
+        float number =
+            pending != _numberFields.end() ? std::get<float>(pending->second) : std::get<float>(value);
+        if (ImGui::InputFloat(label.c_str(), &number, 0, 0, "%.3f")) {
+            _numberFields[name] = number;
         }
+        ApplyNumberWhenDone(name);
         break;
     }
     case DebugOptions::Type::Text: {
@@ -256,6 +259,19 @@ void DebugPanel::DrawProperty(const DebugOptions::Property& property) {
         ImGui::EndDisabled();
     }
     DrawError(name);
+}
+
+void DebugPanel::ApplyNumberWhenDone(const std::string& name) {
+    if (!ImGui::IsItemDeactivated()) {
+        return;
+    }
+    auto pending = _numberFields.find(name);
+    if (pending == _numberFields.end()) {
+        return;
+    }
+    DebugOptions::Value typed = pending->second;
+    _numberFields.erase(pending);
+    Edit(name, typed);
 }
 
 void DebugPanel::DrawMethod(const DebugOptions::Method& method) {

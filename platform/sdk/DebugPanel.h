@@ -61,6 +61,8 @@ private:
     void DrawProperty(const DebugOptions::Property& property);
     void DrawMethod(const DebugOptions::Method& method);
     void DrawError(const std::string& entry);
+    // A number field's edit reaches the option once the field is left.
+    void ApplyNumberWhenDone(const std::string& name);
     template <class Action>
     void Guard(const std::string& entry, Action&& action);
 
@@ -69,6 +71,8 @@ private:
     bool _open = false;
     // Edited copies of text properties, by name; dropped when the property reports a change.
     std::map<std::string, std::string> _textFields;
+    // Numbers being typed, by name, until their field is left: the getter would undo them every frame.
+    std::map<std::string, DebugOptions::Value> _numberFields;
     std::string _error;
     std::string _errorEntry;
     ThreeFingerHold _hold;

@@ -19,16 +19,16 @@
 
 namespace Testing {
 
-// The shipped game booted up to its first scene (stand-ins for the flight and folding scenes that count
-// their loads; a fresh data folder goes to fold the first plane), over an ad network
-// that always fills, with every manager registered and the windows' templates in place.
+// The shipped game booted on a fresh data folder up to its first scene, the folding of the first plane,
+// over an ad network that always fills, with every manager registered and the windows' templates in
+// place. Both scenes are stand-ins that count their loads.
 class BootedGame : public EngineTest {
 protected:
     Tests::TempDataFolder data;
     std::shared_ptr<Platform::Sdk::AdMediationStandIn> network;
     Core::UI::Windows::WindowsManager* windows = nullptr;
     int flightLoads = 0;
-    int foldLoads = 0;
+    int foldingLoads = 0;
 
     void SetUp() override {
         using Core::GameInitializer;
@@ -41,9 +41,9 @@ protected:
         Content::RegisterScenes(engine->scenes());
         engine->scenes().Register(GameInitializer::FlightScene,
                                   [this](Platform::SceneContent&) { ++flightLoads; });
-        engine->scenes().Register("MainScreen", [this](Platform::SceneContent&) { ++foldLoads; });
+        engine->scenes().Register("MainScreen", [this](Platform::SceneContent&) { ++foldingLoads; });
         engine->StartScene(Content::BootScene::Name);
-        ASSERT_TRUE(engine->RunUntil([this] { return flightLoads + foldLoads == 1; }, 5));
+        ASSERT_TRUE(engine->RunUntil([this] { return foldingLoads == 1; }, 5));
         engine->RunFor(1); // the ads have loaded
         windows = &Core::ManagersSystem::ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>();
     }

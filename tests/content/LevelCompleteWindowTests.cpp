@@ -76,6 +76,21 @@ TEST_F(LevelCompleteWindowTest, TheBonusPathPaysFiveTimesOnceTheVideoStartsAndOn
     EXPECT_FALSE(windows->IsWindowOpened(LevelCompleteWindow::Name));
 }
 
+TEST_F(LevelCompleteWindowTest, AVideoThatFailsToShowLeavesBothWaysOpen) {
+    const int before = Coins();
+    OpenWith(120, 4);
+    network->SetSettings(
+        Platform::Sdk::AdNetworkSettings::Parse("fill=1,latency=0.2,fail=1,length=1,init=0.2"));
+    Tap(BonusPath);
+    Run(1.5);
+    EXPECT_EQ(Coins(), before);
+    EXPECT_TRUE(Window()->bonusButton->interactable());
+    Tap(ContinuePath);
+    Run(1.5);
+    EXPECT_EQ(Coins() - before, 120);
+    EXPECT_EQ(callbacks, 1);
+}
+
 TEST_F(LevelCompleteWindowTest, EveryThirdLevelLeavesWithAnInterstitial) {
     struct Case {
         int level;

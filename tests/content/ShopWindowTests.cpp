@@ -1,3 +1,4 @@
+#include "gameplay/folding/FoldManager.h"
 #include "gameplay/shop/ShopItem.h"
 #include "gameplay/skins/SkinsManager.h"
 #include "tests/content/BootedGame.h"
@@ -53,6 +54,20 @@ protected:
     }
     std::string PreviewedPlane() const { return Shop()->planePreview->plane->spriteName(); }
     void Buy(const std::string& item) { Tap("ShopWindow/" + item + "/purchaseButton"); }
+    static FoldManager& Folds() { return ManagersHolder::GetManager<FoldManager>(); }
+
+    // Buys plane 2, checks the unlocked window that it opens, collects there and lets the windows go.
+    void BuyAndCollectPlaneTwo() {
+        Buy("planes/plane_2");
+        auto* unlocked = Find<UI::Windows::PlaneUnlockedWindow>("PlaneUnlockedWindow");
+        ASSERT_NE(unlocked, nullptr);
+        EXPECT_TRUE(unlocked->freeCollection());
+        EXPECT_EQ(unlocked->preview->spriteName(), "plane_2"); // found by the item's id among the planes
+        EXPECT_TRUE(windows->IsWindowOpened(ShopWindow::Name));
+        Tap("PlaneUnlockedWindow/freeView/collectButton");
+        Run(0.5);
+        EXPECT_FALSE(windows->IsWindowOpened("PlaneUnlockedWindow"));
+    }
 };
 
 TEST_F(ShopWindowTest, FirstRunOwnsAndShowsSkinOneOfEachKindAndLocksWhatNeedsAParent) {
@@ -94,18 +109,22 @@ TEST_F(ShopWindowTest, BuyingAPlainPlaneTakesThePriceOwnsAndSelectsItAlone) {
     EXPECT_FALSE(windows->IsWindowOpened("PlaneUnlockedWindow"));
 }
 
-TEST_F(ShopWindowTest, BuyingAFoldingPlaneOffersItForFreeAndCollectingClosesTheShop) {
+TEST_F(ShopWindowTest, BuyingAFoldingPlaneOffersItForFreeAndCollectingSendsItToBeFolded) {
     Wallet().SetCurrency(CurrencyType::Money, 300);
-    Buy("planes/plane_2");
+    BuyAndCollectPlaneTwo();
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(Skins().SelectedSkin(SkinType::Plane), 2);
-    auto* unlocked = Find<UI::Windows::PlaneUnlockedWindow>("PlaneUnlockedWindow");
-    ASSERT_NE(unlocked, nullptr);
-    EXPECT_TRUE(unlocked->freeCollection());
-    EXPECT_EQ(unlocked->preview->spriteName(), "plane_2"); // found by the item's id among the planes
-    Tap("PlaneUnlockedWindow/freeView/collectButton");
-    Run(0.5);
-    EXPECT_FALSE(windows->IsWindowOpened("PlaneUnlockedWindow"));
+    EXPECT_TRUE(Folds().IsPlaneCompleted(2));
+    EXPECT_EQ(Folds().PlaneId(), 2);
+    EXPECT_EQ(foldingLoads, 2);
+    EXPECT_FALSE(windows->IsWindowOpened(ShopWindow::Name));
+}
+
+TEST_F(ShopWindowTest, CollectingAPlaneFoldedBeforeOnlyClosesTheShop) {
+    Folds().CompleteFoldPlane(2);
+    Wallet().SetCurrency(CurrencyType::Money, 300);
+    BuyAndCollectPlaneTwo();
+    EXPECT_EQ(foldingLoads, 1);
     EXPECT_FALSE(windows->IsWindowOpened(ShopWindow::Name));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
+#include "gameplay/folding/CollectionManager.h"
 #include "platform/engine/Log.h"
 
 namespace UI::Windows {
@@ -117,6 +118,8 @@ void ShopWindow::OnPurchase(SkinType skinType, ShopItem& item) {
     }
 }
 
-void ShopWindow::Fold(int /*planeId*/) {}
+void ShopWindow::Fold(int planeId) {
+    ManagersHolder::GetManager<Gameplay::CollectionManager>().FoldPlane(planeId);
+}
 
 } // namespace UI::Windows

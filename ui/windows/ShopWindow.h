@@ -43,6 +43,7 @@ private:
     void ShowPreview(SkinType skinType, int id);
     void OnSelected(SkinType skinType, Gameplay::Shop::ShopItem& item, bool isOn, int id);
     void OnPurchase(SkinType skinType, Gameplay::Shop::ShopItem& item);
+    // Through the collection: a plane not folded yet is recorded and the folding scene loads.
     static void Fold(int planeId);
 
     Core::ManagersSystem::ManagerReference<Gameplay::Skins::SkinsManager> _skinsManager;

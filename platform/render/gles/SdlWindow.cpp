@@ -25,7 +25,16 @@ struct SdlWindow::Handles {
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool visible = true;
-    bool overlaysAttached = false;
+    // Window overlays are attached in list order; ones added after the window opened (the boot scene
+    // adds the debug panels) are attached at the next frame drawn.
+    size_t overlaysAttached = 0;
+
+    void AttachNewOverlays() {
+        auto& overlays = WindowOverlay::List();
+        while (overlaysAttached < overlays.size()) {
+            overlays[overlaysAttached++]->Attach(*window, context);
+        }
+    }
 
     ~Handles() {
         renderer.reset(); // its GL objects go while the context still exists
@@ -92,17 +101,15 @@ SdlWindow* SdlWindow::Open(Engine& engine, const Settings& settings, std::string
 
 SdlWindow::SdlWindow(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {
     UpdateSize();
-    for (auto& overlay : WindowOverlay::List()) {
-        overlay->Attach(*_handles->window, _handles->context);
-    }
-    _handles->overlaysAttached = true;
+    _handles->AttachNewOverlays();
 }
 
 SdlWindow::~SdlWindow() {
-    if (_handles && _handles->overlaysAttached) {
+    if (_handles && _handles->overlaysAttached > 0) {
         SDL_GL_MakeCurrent(_handles->window, _handles->context);
-        for (auto& overlay : WindowOverlay::List()) {
-            overlay->Detach();
+        auto& overlays = WindowOverlay::List();
+        for (size_t i = 0; i < _handles->overlaysAttached && i < overlays.size(); ++i) {
+            overlays[i]->Detach();
         }
     }
 }
@@ -184,8 +191,9 @@ void SdlWindow::OnInput() {
     Engine& engine = Engine::Current();
     while (SDL_PollEvent(&event) != 0) {
         bool taken = false;
-        for (auto& overlay : WindowOverlay::List()) {
-            if (overlay->HandleEvent(event)) {
+        auto& overlays = WindowOverlay::List();
+        for (size_t i = 0; i < _handles->overlaysAttached && i < overlays.size(); ++i) {
+            if (overlays[i]->HandleEvent(event)) {
                 taken = true;
                 break;
             }
@@ -276,9 +284,10 @@ void SdlWindow::OnRender() {
         return;
     }
     SDL_GL_MakeCurrent(_handles->window, _handles->context);
+    _handles->AttachNewOverlays();
     _handles->renderer->Render(_handles->width, _handles->height);
-    for (auto& overlay : WindowOverlay::List()) {
-        overlay->Draw();
+    for (size_t i = 0; i < _handles->overlaysAttached; ++i) {
+        WindowOverlay::List()[i]->Draw();
     }
     SDL_GL_SwapWindow(_handles->window);
 }

@@ -2,9 +2,11 @@
 #include "content/flight/LevelFile.h"
 #include "content/flight/LevelFileError.h"
 #include "content/flight/LevelLibrary.h"
+#include "content/flight/RingTemplates.h"
 #include "core/registry/ManagersHolder.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/Destruction.h"
+#include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/Obstacles.h"
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanePath.h"
@@ -269,7 +271,7 @@ TEST(LevelFolder, ReadsInFileNameOrderAndNamesABrokenFile) {
     std::filesystem::remove_all(folder);
 }
 
-class AuthoredLevelsTest : public Testing::EngineTest {};
+class AuthoredLevelsTest : public LevelTemplateTest {};
 
 // Every shipped level loads and builds; together they teach the four ring types and every hazard.
 TEST_F(AuthoredLevelsTest, EveryLevelLoadsAndBuilds) {
@@ -312,6 +314,54 @@ TEST_F(AuthoredLevelsTest, EveryLevelLoadsAndBuilds) {
         Frame();
     }
     EXPECT_EQ(obstacleKinds.size(), 5u);
+}
+
+// One plane flown straight down each lane of every level at the carrier's speed: it takes exactly the
+// rings of its lane, in order, until a hazard in that lane kills it, and never one of a neighbouring lane.
+TEST_F(AuthoredLevelsTest, AStraightLaneTakesOnlyItsOwnRings) {
+    auto descriptions = LevelLibrary::ReadFolder(Resources::AssetsFolder() / "Levels");
+    LevelLibrary library(descriptions);
+    int survived = 0, died = 0;
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        const LevelDescription& level = descriptions[i];
+        for (float lane : {-8.0f, 0.0f, 8.0f}) {
+            SCOPED_TRACE(level.name + " lane " + std::to_string(int(lane)));
+            Core::ManagersSystem::ManagersHolder::ClearForTests();
+            Core::ManagersSystem::ManagersHolder::AddManager(std::make_shared<Gameplay::Fly::BonusManager>());
+            GameObject* group = Instantiate(*library.levels()[i].rings);
+            std::vector<float> fired;
+            for (Ring* ring : group->GetComponentsInChildren<Ring>()) {
+                const Vector3 at = ring->transform().position();
+                ring->TriggeredEvent.Add([&fired, at, lane](BonusType, int) {
+                    EXPECT_NEAR(at.z, lane, 1e-3f) << "a ring of another lane at x " << at.x;
+                    fired.push_back(at.x);
+                });
+            }
+            Frame(); // the rings join the counter
+            auto* plane = Plane({0, LevelFile::FlightHeight, lane});
+            float x = 0;
+            while (x < level.finish.x && !plane->died()) {
+                x += Gameplay::Fly::MovementController::ForwardSpeed * float(Engine::FixedDeltaTime);
+                plane->transform().SetPosition({x, LevelFile::FlightHeight, lane});
+                Frame(Engine::FixedDeltaTime);
+            }
+            std::vector<float> expected;
+            for (const auto& ring : level.rings) {
+                if (std::abs(ring.position.z - lane) < 1e-3f &&
+                    ring.position.x < x - RingTemplates::RingDepth) {
+                    expected.push_back(ring.position.x);
+                }
+            }
+            EXPECT_EQ(fired, expected);
+            (plane->died() ? died : survived) += 1;
+            Object::Destroy(group);
+            Object::Destroy(plane->gameObject());
+            Frame();
+        }
+    }
+    // Hazards sit in the lanes: some straight flights end early, and some reach the finish.
+    EXPECT_GT(died, 0);
+    EXPECT_GT(survived, 0);
 }
 
 } // namespace

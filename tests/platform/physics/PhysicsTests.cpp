@@ -129,6 +129,24 @@ TEST_F(PhysicsTest, TriggersReportEnterAndLetBodiesThrough) {
     EXPECT_LT(plane->transform().position().y, 4); // fell through
 }
 
+// Planes grow into view from scale zero while their group carries them: the shape must keep its size.
+TEST_F(PhysicsTest, ABodyGrownFromZeroScaleCollidesAtItsFullSize) {
+    auto* line = Solid("Line", {10, 0, 0}, false);
+    line->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    line->GetComponent<BoxCollider>()->SetSize({1, 10, 10});
+    auto* carrier = GameObject::Create("Carrier");
+    auto* plane = Solid("Plane", {0, 0, 0}, true, true);
+    plane->transform().SetParent(&carrier->transform(), false);
+    plane->transform().SetLocalScale({0, 0, 0});
+    Steps(2);
+    plane->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < 20; ++i) {
+        carrier->transform().Translate({1, 0, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(Log(line), (Seen{"trigger Plane"}));
+}
+
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyAndDisabledOnesVanish) {
     auto* carrier = GameObject::Create("Carrier");
     carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);

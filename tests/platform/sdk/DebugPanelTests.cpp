@@ -187,6 +187,89 @@ TEST_F(DebugPanelTest, F1TogglesThePanelOnlyInDevelopmentBuilds) {
     EXPECT_FALSE(panel.DrawFrame(800, 600));
 }
 
+// A tester's mouse over the panel's headless frames: finds a widget by its ImGui identity (the category
+// pushed as an id, then the widget's label) by moving the pointer down the panel's left edge, then clicks
+// or types there.
+class PanelMouse {
+public:
+    explicit PanelMouse(DebugPanel& panel) : _panel(panel) {
+        _panel.Open();
+        Frame();
+        ImGui::SetCurrentContext(_panel.context());
+    }
+    ~PanelMouse() { ImGui::SetCurrentContext(nullptr); }
+
+    void Frame() { ASSERT_TRUE(_panel.DrawFrame(1280, 720)); }
+    bool PointAt(const char* category, const std::string& label) {
+        ImGuiWindow* window = ImGui::FindWindowByName(DebugPanel::Title);
+        const ImGuiID id = ImHashStr(label.c_str(), 0, ImHashStr(category, 0, window->ID));
+        for (float y = window->Pos.y; y < window->Pos.y + window->Size.y; y += 4) {
+            ImGui::GetIO().MousePos = ImVec2(window->Pos.x + 24, y);
+            Frame();
+            if (GImGui->HoveredId == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Click() {
+        ImGui::GetIO().MouseDown[0] = true;
+        Frame();
+        ImGui::GetIO().MouseDown[0] = false;
+        Frame();
+    }
+    void Type(const char* text) {
+        ImGui::GetIO().AddInputCharactersUTF8(text);
+        Frame();
+    }
+
+private:
+    DebugPanel& _panel;
+};
+
+TEST_F(DebugPanelTest, ClicksAndTypingInThePanelReachTheOptions) {
+    DebugPanel panel(options);
+    PanelMouse mouse(panel);
+    ASSERT_TRUE(mouse.PointAt("Actions", "Press me##Press"));
+    mouse.Click();
+    EXPECT_EQ(fields.pressed, 1);
+
+    ASSERT_TRUE(mouse.PointAt("Text", "Flag##Flag"));
+    mouse.Click();
+    EXPECT_TRUE(fields.flag);
+
+    ASSERT_TRUE(mouse.PointAt("Text", "A note##Note"));
+    mouse.Click();
+    mouse.Type(" world");
+    // Typed where the click put the cursor.
+    EXPECT_EQ(fields.note.size(), 11u) << fields.note;
+    EXPECT_NE(fields.note.find(" world"), std::string::npos) << "a text field applies every edit";
+
+    ASSERT_TRUE(mouse.PointAt("Actions", "Fail##Fail"));
+    mouse.Click();
+    EXPECT_EQ(panel.lastError(), "bad amount");
+}
+
+TEST_F(DebugPanelTest, ANumberFieldAppliesItsEditWhenTheEditEnds) {
+    float rate = 0.5f;
+    options->AddProperty({"Rate",
+                          "Numbers",
+                          "Rate",
+                          DebugOptions::Type::Float,
+                          [&] { return Value(rate); },
+                          [&](const Value& v) { rate = std::get<float>(v); },
+                          {}});
+    DebugPanel panel(options);
+    PanelMouse mouse(panel);
+    ASSERT_TRUE(mouse.PointAt("Numbers", "Rate##Rate"));
+    mouse.Click();
+    mouse.Type("7");
+    EXPECT_FLOAT_EQ(rate, 0.5f) << "nothing reaches the game while the tester types";
+    ASSERT_TRUE(mouse.PointAt("Actions", "Press me##Press"));
+    mouse.Click();
+    EXPECT_NE(rate, 0.5f);
+}
+
 TEST(ThreeFingerHoldTest, FiresOnceForThreeStillFingersHeldLongEnough) {
     ThreeFingerHold hold(1000, 0.05f);
     hold.FingerDown(1, 0.2f, 0.5f, 0);

@@ -1,0 +1,117 @@
+#include "app/sim/FlightBot.h"
+
+#include "app/sim/Finger.h"
+#include "gameplay/flight/MovementController.h"
+#include "gameplay/flight/SwipeController.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/EventSystem.h"
+
+namespace App::Sim {
+using namespace Platform;
+
+namespace {
+
+// Seconds between the finger's move and the physics step that first sees it: up to one frame.
+constexpr float Lead = 1.0f / 60;
+// The finger keeps this far from the screen's sides.
+constexpr float EdgeMargin = 60;
+
+} // namespace
+
+FlightBot::FlightBot(Finger& finger, double strength, uint32_t seed)
+    : _finger(finger), _policy(strength, seed) {}
+
+std::optional<Vector2> FlightBot::PressPoint() const {
+    auto* swipe = _perception.swipeController();
+    if (swipe == nullptr) {
+        return std::nullopt;
+    }
+    const GameObject& surface = swipe->gameObject();
+    auto& events = EventSystem::Get();
+    auto onSurface = [&](Vector2 point) {
+        GameObject* top = events.Topmost(point);
+        return top != nullptr && (top == &surface || top->transform().IsChildOf(surface.transform()));
+    };
+    // The lower middle of the screen, where a thumb rests; then wherever the surface says it is.
+    float width = float(Screen::width()), height = float(Screen::height());
+    for (float y : {0.3f, 0.45f, 0.6f, 0.2f}) {
+        Vector2 point(width * 0.5f, height * y);
+        if (onSurface(point)) {
+            return point;
+        }
+    }
+    if (auto point = events.ScreenPointOf(surface); point && onSurface(*point)) {
+        return point;
+    }
+    return std::nullopt;
+}
+
+void FlightBot::OnPhysicsStep(float fixedDeltaTime) {
+    auto* movement = _perception.movementController();
+    if (movement == nullptr || !movement->parent || fixedDeltaTime <= 0) {
+        _sideKnown = false;
+        return;
+    }
+    float side = movement->parent->position().z;
+    _sideVelocity = _sideKnown ? (side - _lastSide) / fixedDeltaTime : 0;
+    _lastSide = side;
+    _sideKnown = true;
+}
+
+void FlightBot::OnInput() {
+    int scene = Engine::Current().scenes().active().handle();
+    if (scene != _sceneHandle) {
+        _sceneHandle = scene;
+        _sideKnown = false;
+        _sideVelocity = 0;
+        _steering = false;
+    }
+    // Rings and obstacles are only measured when the policy plans; steering needs the mount alone.
+    bool plan = _steering && --_framesToPlan <= 0;
+    FlightView view = _perception.Look(plan);
+    if (!view.flying) {
+        if (_steering) {
+            _finger.Lift();
+            _steering = false;
+        }
+        return;
+    }
+    if (!_steering) {
+        auto point = PressPoint();
+        if (!point) {
+            return;
+        }
+        _finger.Press(*point);
+        _steering = true;
+        _framesToPlan = 0;
+        return;
+    }
+    if (plan) {
+        _target = _policy.ChooseTarget(view, _sideVelocity, Time::time());
+        _framesToPlan = PlanFrames;
+    }
+    Steer(view);
+}
+
+void FlightBot::Steer(const FlightView& view) {
+    int dir = FlightPolicy::Steer(view.sidePosition, _sideVelocity, _target, view.moveDuration, Lead);
+    if (dir == 0) {
+        return; // a finger held still holds the group where it is
+    }
+    // A finger moving left heads for the maximum side position, one moving right for the minimum.
+    Vector2 next = _finger.position() + Vector2(dir > 0 ? -DragPixels : DragPixels, 0);
+    float width = float(Screen::width());
+    if (next.x < EdgeMargin || next.x > width - EdgeMargin) {
+        // Out of room: put the finger down again on the far side. The game compares a new touch with
+        // where the last one ended, so that one step heads the wrong way; the next ones are right.
+        float x = dir > 0 ? width - EdgeMargin : EdgeMargin;
+        _finger.Press({x, _finger.position().y});
+        return;
+    }
+    _finger.MoveTo(next);
+}
+
+} // namespace App::Sim

@@ -1,0 +1,362 @@
+#include "app/sim/FlightPolicy.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace App::Sim {
+using namespace Platform;
+using Gameplay::Fly::BonusType;
+
+namespace {
+
+constexpr float Step = float(Engine::FixedDeltaTime);
+constexpr float DeadBand = 0.05f;  // world units: close enough to hold
+constexpr int Candidates = 13;     // evenly spaced side positions tried on every plan
+constexpr int LaterCandidates = 7; // ... and as the second half of a plan
+
+// The side mount's smoothing over one physics step, as the movement controller runs it (the critically
+// damped approach of Math::SmoothDamp, along z alone), with the constants worked out once.
+struct Smoothing {
+    float omega;
+    float e;
+    float coastPerVelocity; // how far the mount still travels, per unit of speed, once the finger holds
+
+    explicit Smoothing(float moveDuration) {
+        omega = 2.0f / std::max(0.0001f, moveDuration);
+        float x = omega * Step;
+        e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+        // Holding, each step moves the mount by v·dt·e and leaves it v·(1 − ω·dt)·e: a geometric series.
+        float decay = (1.0f - x) * e;
+        coastPerVelocity = decay < 1 ? Step * e / (1.0f - decay) : Step;
+    }
+
+    void Advance(float& position, float& velocity, float target) const {
+        float change = position - target;
+        float temp = (velocity + omega * change) * Step;
+        velocity = (velocity - omega * temp) * e;
+        float result = target + (change + temp) * e;
+        if ((target - position) * (result - target) > 0) { // never past the target
+            result = target;
+            velocity = 0;
+        }
+        position = result;
+    }
+
+    int Steer(float position, float velocity, float target, float lead) const {
+        float error = target - (position + velocity * lead);
+        if (std::abs(error) < DeadBand) {
+            return 0;
+        }
+        float coast = velocity * coastPerVelocity;
+        if ((coast > 0) == (error > 0) && std::abs(coast) >= std::abs(error)) {
+            return 0;
+        }
+        return error > 0 ? 1 : -1;
+    }
+};
+
+// The group as the plan sees it: which slots hold a plane and the two counts.
+struct Group {
+    std::vector<bool> taken;
+    int live = 0;
+    double logical = 0;
+
+    void Add(int count) {
+        for (size_t i = 0; i < taken.size() && count > 0; ++i) {
+            if (!taken[i]) {
+                taken[i] = true;
+                ++live;
+                --count;
+            }
+        }
+    }
+    // Newest planes leave first; the newest sit in the highest slots as far as a plan can tell.
+    void Remove(int count) {
+        for (size_t i = taken.size(); i-- > 0 && count > 0;) {
+            if (taken[i]) {
+                taken[i] = false;
+                --live;
+                --count;
+            }
+        }
+    }
+    void Apply(BonusType type, int value) {
+        int n = live;
+        switch (type) {
+        case BonusType::Add:
+            logical += value;
+            Add(value);
+            break;
+        case BonusType::Subtract:
+            logical -= value;
+            Remove(value);
+            break;
+        case BonusType::Multiply:
+            logical *= value;
+            Add(n * (value - 1));
+            break;
+        case BonusType::Divide:
+            if (value != 0) {
+                logical = std::trunc(logical / value);
+                Remove(n - n / value);
+            }
+            break;
+        }
+    }
+};
+
+bool Costly(BonusType type) {
+    return type == BonusType::Subtract || type == BonusType::Divide;
+}
+
+FlightView::Span Union(const FlightView::Span& a, const FlightView::Span& b) {
+    return {std::min(a.min, b.min), std::max(a.max, b.max)};
+}
+
+// Where an obstacle is at `time` seconds from now: for a moving one, everywhere it passes through
+// between the two samples around that time.
+FlightView::Box At(const FlightView::ObstacleSight& obstacle, float time) {
+    if (obstacle.future.empty()) {
+        return {obstacle.ahead, obstacle.side, obstacle.height};
+    }
+    size_t last = obstacle.future.size() - 1;
+    size_t i = std::min(last, size_t(std::max(0.0f, time / FlightView::FutureStep)));
+    const auto& a = obstacle.future[i];
+    const auto& b = obstacle.future[std::min(last, i + 1)];
+    return {Union(a.ahead, b.ahead), Union(a.side, b.side), Union(a.height, b.height)};
+}
+
+// Whether the box can meet the formation at all across and up (the cheap test before the slots').
+bool Clear(const FlightView::Box& box, const FlightView::Span& spread, const FlightView::Span& heights,
+           float mount) {
+    return box.side.Overlaps({spread.min + mount, spread.max + mount}) && box.height.Overlaps(heights);
+}
+
+} // namespace
+
+FlightPolicy::FlightPolicy(double strength, uint32_t seed)
+    : _strength(std::clamp(strength, 0.0, 1.0)), _random(seed) {}
+
+int FlightPolicy::Steer(float position, float velocity, float target, float moveDuration, float lead) {
+    return Smoothing(moveDuration).Steer(position, velocity, target, lead);
+}
+
+FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float velocity, const Plan& plan,
+                                            float seconds) {
+    Group group;
+    group.logical = view.logicalCount;
+    for (const auto& slot : view.slots) {
+        group.taken.push_back(slot.taken);
+        group.live += slot.taken ? 1 : 0;
+    }
+    Outcome outcome;
+    if (group.live == 0) {
+        return outcome;
+    }
+    // The stretch of the flight in which each ring and obstacle can meet the group at all.
+    FlightView::Span reach{INFINITY, -INFINITY};
+    FlightView::Span spread{INFINITY, -INFINITY}; // side offsets the formation can cover
+    FlightView::Span heights{INFINITY, -INFINITY};
+    for (const auto& slot : view.slots) {
+        reach = Union(reach, slot.ahead);
+        spread = Union(spread, slot.side);
+        heights = Union(heights, slot.height);
+    }
+    float perStep = std::max(view.forwardSpeed * Step, 1e-4f);
+    auto window = [&](const FlightView::Span& ahead) {
+        return std::pair<int, int>{int(std::floor((ahead.min - reach.max) / perStep)),
+                                   int(std::ceil((ahead.max - reach.min) / perStep))};
+    };
+    std::vector<std::pair<int, int>> ringSteps, obstacleSteps;
+    for (const auto& ring : view.rings) {
+        ringSteps.push_back(window(ring.ahead));
+    }
+    for (const auto& obstacle : view.obstacles) {
+        FlightView::Span ahead = obstacle.ahead;
+        for (const auto& box : obstacle.future) {
+            ahead.min = std::min(ahead.min, box.ahead.min);
+            ahead.max = std::max(ahead.max, box.ahead.max);
+        }
+        obstacleSteps.push_back(window(ahead));
+    }
+    std::vector<bool> fired(view.rings.size(), false);
+    // Past the last thing in reach nothing more can happen.
+    int lastStep = 0;
+    for (const auto& range : ringSteps) {
+        lastStep = std::max(lastStep, range.second);
+    }
+    for (const auto& range : obstacleSteps) {
+        lastStep = std::max(lastStep, range.second);
+    }
+
+    auto meets = [&](size_t slot, float travelled, float side, const FlightView::Span& ahead,
+                     const FlightView::Span& otherSide, const FlightView::Span& height) {
+        const auto& s = view.slots[slot];
+        FlightView::Span slotAhead{s.ahead.min + travelled, s.ahead.max + travelled};
+        FlightView::Span slotSide{s.side.min + side, s.side.max + side};
+        return slotAhead.Overlaps(ahead) && slotSide.Overlaps(otherSide) && s.height.Overlaps(height);
+    };
+
+    std::vector<size_t> hits;
+    const Smoothing smoothing(view.moveDuration);
+    float mount = view.sidePosition;
+    float mountVelocity = velocity;
+    int steps = std::min(int(std::ceil(seconds / Step)), lastStep);
+    for (int k = 1; k <= steps; ++k) {
+        float time = float(k) * Step;
+        float target = time < plan.switchAt ? plan.first : plan.second;
+        int dir = smoothing.Steer(mount, mountVelocity, target, 0);
+        float goal = dir < 0 ? view.minSidePosition : dir > 0 ? view.maxSidePosition : mount;
+        smoothing.Advance(mount, mountVelocity, goal);
+        float travelled = perStep * float(k);
+        for (size_t o = 0; o < view.obstacles.size(); ++o) {
+            if (k < obstacleSteps[o].first || k > obstacleSteps[o].second) {
+                continue;
+            }
+            FlightView::Box box = At(view.obstacles[o], time);
+            if (!Clear(box, spread, heights, mount)) {
+                continue;
+            }
+            for (size_t slot = 0; slot < group.taken.size(); ++slot) {
+                if (group.taken[slot] && meets(slot, travelled, mount, box.ahead, box.side, box.height)) {
+                    group.taken[slot] = false;
+                    --group.live;
+                    group.logical = std::max(0.0, group.logical - 1);
+                }
+            }
+        }
+        // Rings met in the same step fire in an order the plan cannot know: it takes those that cost
+        // planes first, the order that ends a small group.
+        hits.clear();
+        for (size_t r = 0; r < view.rings.size(); ++r) {
+            if (fired[r] || k < ringSteps[r].first || k > ringSteps[r].second) {
+                continue;
+            }
+            const auto& ring = view.rings[r];
+            if (!Clear({ring.ahead, ring.side, ring.height}, spread, heights, mount)) {
+                continue;
+            }
+            for (size_t slot = 0; slot < group.taken.size(); ++slot) {
+                if (group.taken[slot] && meets(slot, travelled, mount, ring.ahead, ring.side, ring.height)) {
+                    fired[r] = true;
+                    hits.push_back(r);
+                    break;
+                }
+            }
+        }
+        std::stable_sort(hits.begin(), hits.end(), [&](size_t a, size_t b) {
+            return Costly(view.rings[a].type) && !Costly(view.rings[b].type);
+        });
+        for (size_t r : hits) {
+            group.Apply(view.rings[r].type, view.rings[r].value);
+            if (group.live <= 0) {
+                break;
+            }
+        }
+        if (group.live <= 0) {
+            outcome.survivedSeconds = double(k) * Step;
+            outcome.logicalCount = group.logical;
+            return outcome;
+        }
+    }
+    outcome.livePlanes = group.live;
+    outcome.logicalCount = group.logical;
+    outcome.survivedSeconds = seconds;
+    return outcome;
+}
+
+bool FlightPolicy::Prefer(double score, double move, double chosenScore, double chosenMove) const {
+    if (score == chosenScore) {
+        return move < chosenMove;
+    }
+    return _mode == Mode::Best ? score > chosenScore : score < chosenScore;
+}
+
+double FlightPolicy::Score(const Outcome& outcome) {
+    // Planes first; then the later a loss the better; then the logical count (it stops the carrier at
+    // zero).
+    double logical = std::clamp(outcome.logicalCount, -1e6, 1e6);
+    return outcome.livePlanes * 1e7 + outcome.survivedSeconds * 1e5 + logical * 1e-1;
+}
+
+float FlightPolicy::ChooseTarget(const FlightView& view, float velocity, double now) {
+    if (now >= _modeUntil) {
+        std::uniform_real_distribution<double> chance(0, 1);
+        if (chance(_random) < _strength) {
+            _mode = Mode::Best;
+        } else {
+            _mode = chance(_random) < 1 - _strength ? Mode::Worst : Mode::Random;
+        }
+        std::uniform_real_distribution<float> side(view.minSidePosition, view.maxSidePosition);
+        _randomTarget = side(_random);
+        _modeUntil = now + DecisionSeconds;
+    }
+    if (_mode == Mode::Random) {
+        return _randomTarget;
+    }
+
+    std::vector<float> targets;
+    for (int i = 0; i < Candidates; ++i) {
+        targets.push_back(view.minSidePosition +
+                          (view.maxSidePosition - view.minSidePosition) * float(i) / float(Candidates - 1));
+    }
+    targets.push_back(view.sidePosition);
+    // Lining the group's middle up with each ring in sight.
+    FlightView::Span group{INFINITY, -INFINITY};
+    for (const auto& slot : view.slots) {
+        if (slot.taken) {
+            group.min = std::min(group.min, slot.side.min);
+            group.max = std::max(group.max, slot.side.max);
+        }
+    }
+    if (group.min <= group.max) {
+        for (const auto& ring : view.rings) {
+            targets.push_back(
+                std::clamp(ring.side.Centre() - group.Centre(), view.minSidePosition, view.maxSidePosition));
+        }
+    }
+
+    // Straight for one position first; then plans that hold (or head for that best) a while and only
+    // then go elsewhere, for a ring that lies beyond something in the way.
+    float chosen = view.sidePosition;
+    double chosenScore = 0, chosenMove = 0;
+    bool first = true;
+    for (float target : targets) {
+        double score = Score(Predict(view, velocity, Plan::To(target), PlanSeconds));
+        double move = std::abs(double(target) - view.sidePosition);
+        if (first || Prefer(score, move, chosenScore, chosenMove)) {
+            chosen = target;
+            chosenScore = score;
+            chosenMove = move;
+            first = false;
+        }
+    }
+    std::vector<float> laterTargets;
+    for (int i = 0; i < LaterCandidates; ++i) {
+        laterTargets.push_back(view.minSidePosition + (view.maxSidePosition - view.minSidePosition) *
+                                                          float(i) / float(LaterCandidates - 1));
+    }
+    laterTargets.insert(laterTargets.end(), targets.begin() + Candidates + 1, targets.end());
+    for (float firstTarget : {view.sidePosition, chosen}) {
+        for (float switchAt : {0.5f, 1.0f}) {
+            for (float later : laterTargets) {
+                double score = Score(Predict(view, velocity, {firstTarget, later, switchAt}, PlanSeconds));
+                double move =
+                    std::abs(double(firstTarget) - view.sidePosition) + std::abs(double(later) - firstTarget);
+                if (Prefer(score, move, chosenScore, chosenMove)) {
+                    chosen = firstTarget;
+                    chosenScore = score;
+                    chosenMove = move;
+                }
+            }
+        }
+    }
+    return chosen;
+}
+
+} // namespace App::Sim

@@ -1,0 +1,347 @@
+#include "app/sim/SimRunner.h"
+
+#include "app/sim/FlightBot.h"
+#include "app/sim/FoldBot.h"
+#include "content/BootScene.h"
+#include "content/Scenes.h"
+#include "content/flight/FlightLevels.h"
+#include "core/registry/ManagersHolder.h"
+#include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaver.h"
+#include "core/ui/windows/WindowsManager.h"
+#include "core/wallet/PlayerWallet.h"
+#include "gameplay/flight/BonusManager.h"
+#include "gameplay/flight/FinishLine.h"
+#include "gameplay/flight/PlanesManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/InputScript.h"
+#include "platform/sdk/AdMediationStandIn.h"
+#include "platform/sdk/SdkRegistry.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "ui/flight/LevelController.h"
+#include "ui/flight/UiController.h"
+#include "ui/windows/LevelCompleteWindow.h"
+#include "ui/windows/LevelFailWindow.h"
+#include "ui/windows/PlaneUnlockedWindow.h"
+#include "ui/windows/PrivacyPolicyWindow.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace App::Sim {
+using namespace Platform;
+using Core::ManagersSystem::ManagersHolder;
+using Core::UI::Windows::WindowsManager;
+
+namespace {
+
+using UI::Windows::LevelCompleteWindow;
+using UI::Windows::LevelFailWindow;
+using UI::Windows::PlaneUnlockedWindow;
+using UI::Windows::PrivacyPolicyWindow;
+
+constexpr const char* FlightScene = Core::GameInitializer::FlightScene;
+
+template <class T>
+T* FindInScene(SceneContent& scene) {
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        if (T* found = root->GetComponentInChildren<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The start screen's button: the one the start screen names, else one named as designers name it.
+const GameObject* FindStartButton(SceneContent& scene) {
+    if (auto* screen = FindInScene<Gameplay::Fly::UiController>(scene); screen && screen->startButton) {
+        return &screen->startButton->gameObject();
+    }
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        for (Button* button : root->GetComponentsInChildren<Button>()) {
+            if (SameName(button->gameObject().name(), "startButton")) {
+                return &button->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+WindowsManager* Windows() {
+    return ManagersHolder::Contains<WindowsManager>() ? &ManagersHolder::GetManager<WindowsManager>()
+                                                      : nullptr;
+}
+
+// The button `field` of the window W while it is open.
+template <class W>
+const GameObject* WindowButton(Ref<Button> W::*field) {
+    WindowsManager* windows = Windows();
+    auto* window = windows != nullptr ? dynamic_cast<W*>(windows->Find(W::Name)) : nullptr;
+    if (window == nullptr || !(window->*field)) {
+        return nullptr;
+    }
+    return &(window->*field)->gameObject();
+}
+
+Net::BigInteger Coins() {
+    if (!ManagersHolder::Contains<PlayerWallet>()) {
+        return 0;
+    }
+    return ManagersHolder::GetManager<PlayerWallet>().GetCurrency(CurrencyType::Money);
+}
+
+int Progress() {
+    if (!ManagersHolder::Contains<Core::DataSaver>()) {
+        return 0;
+    }
+    return ManagersHolder::GetManager<Core::DataSaver>().GetData<int>("Level", 0);
+}
+
+} // namespace
+
+SimRunner::SimRunner(SimOptions options, std::FILE* out) : _options(std::move(options)), _out(out) {}
+
+SimRunner::~SimRunner() = default;
+
+void SimRunner::InstallPlayers(Engine& engine) {
+    if (!_options.useScript) {
+        engine.AddSystem<FlightBot>(_finger, _options.policy, _options.seed);
+        engine.AddSystem<FoldBot>(_finger);
+    }
+    // The players of other scenes join here, each an EngineSystem that acts while its scene is active
+    // and touches the game only through `_finger` (the folding scene's bot, for instance).
+}
+
+int SimRunner::Run() {
+    Engine engine;
+    Random::InitState(_options.seed);
+    Sdk::SdkRegistry::SetAdMediation(std::make_shared<Sdk::AdMediationStandIn>(_options.adNetwork));
+    // Players come before the event system, so that their input reaches the game in the same frame; the
+    // event system itself exists before the first frame, since no system may join while frames run.
+    InstallPlayers(engine);
+    EventSystem::Get();
+    if (_options.useScript) {
+        engine.AddSystem<InputScript>(_options.script);
+    }
+    Preferences::SaveOnQuit(engine);
+    AudioSystem::Install(engine, AudioOutput::Null);
+    Content::RegisterScenes(engine.scenes());
+    EventToken sceneToken = engine.scenes().activeSceneChanged.Add(
+        [this](Scene previous, Scene next) { OnSceneChanged(std::move(previous), std::move(next)); });
+    engine.StartScene(Content::BootScene::Name);
+
+    while (!_done && !engine.quitRequested()) {
+        _finger.Frame();
+        Observe();
+        if (_done) {
+            break;
+        }
+        engine.Step(engine.frameDuration());
+    }
+    engine.scenes().activeSceneChanged.Remove(sceneToken);
+    engine.NotifyQuit();
+    if (_current && !_done) {
+        Log::Warning("tolvane sim: the game quit during level {}", _current->result.level);
+    }
+    bool complete = int(_results.size()) >= _options.levels && !_failedRun;
+    std::fprintf(_out, "%s\n", (_options.json ? _summary.ToJson() : _summary.ToText()).c_str());
+    std::fflush(_out);
+    return complete ? 0 : 1;
+}
+
+void SimRunner::OnSceneChanged(Scene previous, Scene next) {
+    if (_current && previous.handle == _current->sceneHandle) {
+        EndLevel();
+    }
+    if (next.name == FlightScene && !_done) {
+        BeginLevel(next);
+    }
+}
+
+void SimRunner::BeginLevel(const Scene& scene) {
+    _current.emplace();
+    _current->sceneHandle = scene.handle;
+    if (auto* flow = FindInScene<Gameplay::Fly::LevelController>(Engine::Current().scenes().active())) {
+        _current->result.level = flow->LevelId();
+        _current->result.index =
+            flow->levels.empty() ? 0 : int(size_t(flow->levelIndex()) % flow->levels.size());
+    } else {
+        int progress = Progress();
+        size_t count = Content::Flight::Levels().size();
+        _current->result.level = progress + 1;
+        _current->result.index = count > 0 ? int(size_t(progress) % count) : 0;
+    }
+    _current->simStart = Time::time();
+    _current->wallStart = std::chrono::steady_clock::now();
+    _tappableSince.clear();
+}
+
+void SimRunner::EndLevel() {
+    Current& level = *_current;
+    if (level.result.result.empty()) {
+        level.result.result = "left"; // the scene went away with no result shown
+    }
+    Net::BigInteger coins = Coins();
+    level.result.coins = coins.ToString();
+    if (level.result.result == "completed" && !level.coinsBefore.empty()) {
+        level.result.reward = (coins - Net::BigInteger::Parse(level.coinsBefore)).ToString();
+    }
+    level.result.simSeconds = Time::time() - level.simStart;
+    level.result.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - level.wallStart).count();
+    LevelResult result = level.result;
+    _current.reset();
+    Report(result);
+}
+
+void SimRunner::Report(const LevelResult& result) {
+    _results.push_back(result);
+    _summary.Add(result);
+    std::fprintf(_out, "%s\n", (_options.json ? result.ToJson() : result.ToText()).c_str());
+    std::fflush(_out);
+    if (int(_results.size()) >= _options.levels) {
+        _done = true;
+    }
+}
+
+void SimRunner::SnapshotCounts() {
+    FlightView view = FlightPerception().Look();
+    _current->result.livePlanes = view.livePlanes;
+    _current->result.logicalCount = view.logicalCount;
+}
+
+// A result window counts for the level being played only when it opens during it: the previous
+// level's complete window is still closing when the next level has loaded.
+void SimRunner::OnWindowOpened(const std::string& name) {
+    if (!_current || !_current->result.result.empty()) {
+        return;
+    }
+    if (name == LevelCompleteWindow::Name) {
+        _current->result.result = "completed";
+        _current->coinsBefore = Coins().ToString();
+        if (!_current->finished) {
+            SnapshotCounts();
+        }
+    } else if (name == LevelFailWindow::Name) {
+        _current->result.result = "failed";
+        if (!_current->lost) {
+            SnapshotCounts();
+        }
+    }
+}
+
+void SimRunner::Observe() {
+    double now = Time::time();
+    if (!_windowsSubscribed) {
+        if (WindowsManager* windows = Windows()) {
+            windows->WindowOpenedEvent.Add([this](std::string name) { OnWindowOpened(name); });
+            _windowsSubscribed = true;
+        }
+    }
+    TapWhenReady("privacy accept", WindowButton(&PrivacyPolicyWindow::acceptButton));
+    // Not collecting: the bonus skin is bought by watching a video, which a simulated player skips.
+    if (!TapWhenReady("unlocked continue", WindowButton(&PlaneUnlockedWindow::continueButton))) {
+        TapWhenReady("unlocked collect", WindowButton(&PlaneUnlockedWindow::collectButton));
+    }
+    if (!_current) {
+        if (now > _options.bootTimeoutSeconds) {
+            Log::Error("tolvane sim: no flight level after {} s of game time (active scene \"{}\")",
+                       _options.bootTimeoutSeconds, Engine::Current().scenes().active().name());
+            _failedRun = true;
+            _done = true;
+        }
+        return;
+    }
+    ObserveFlight();
+    if (_current && !_done && now - _current->simStart > _options.levelTimeoutSeconds) {
+        Log::Error("tolvane sim: level {} took more than {} s of game time", _current->result.level,
+                   _options.levelTimeoutSeconds);
+        _current->result.result = "timeout";
+        _failedRun = true;
+        EndLevel();
+        _done = true;
+    }
+}
+
+void SimRunner::ObserveFlight() {
+    Current& level = *_current;
+    SceneContent& scene = Engine::Current().scenes().active();
+    if (!level.finishSubscribed) {
+        if (auto* finish = FindInScene<Gameplay::Fly::FinishLine>(scene)) {
+            // Subscribed before the level flow, so the counts are those the reward is computed from.
+            level.finishToken = finish->FinishedEvent.Add([this] {
+                if (_current && !_current->finished) {
+                    _current->finished = true;
+                    SnapshotCounts();
+                }
+            });
+            level.finishSubscribed = true;
+        }
+    }
+    if (!level.groupSubscribed) {
+        if (auto* group = FindInScene<Gameplay::Fly::PlanesManager>(scene)) {
+            // The counts of a lost level are those of the moment the last plane went, before a ring
+            // met in the same step adds planes to the stopped group.
+            Ref<Gameplay::Fly::PlanesManager> handle(group);
+            group->PlanesUpdated.Add([this, handle] {
+                if (_current && !_current->finished && !_current->lost && handle &&
+                    handle->PlanesCount() == 0) {
+                    _current->lost = true;
+                    _current->result.livePlanes = 0;
+                    _current->result.logicalCount = handle->bonusManager().PlanesCount();
+                }
+            });
+            level.groupSubscribed = true;
+        }
+    }
+    if (level.result.result == "completed" && !level.resultTapped) {
+        level.resultTapped = TapWhenReady("continue", WindowButton(&LevelCompleteWindow::continueButton));
+    } else if (level.result.result == "failed" && !level.resultTapped) {
+        level.resultTapped = TapWhenReady("retry", WindowButton(&LevelFailWindow::retryButton));
+    }
+    if (!level.started && level.result.result.empty()) {
+        WindowsManager* windows = Windows();
+        if (windows == nullptr || !windows->IsAnyWindowOpened()) {
+            if (const GameObject* start = FindStartButton(scene)) {
+                if (TapWhenReady("start", start)) {
+                    level.started = true;
+                }
+            }
+        }
+    }
+}
+
+bool SimRunner::TapWhenReady(const std::string& key, const GameObject* target) {
+    return TapWhenReady(key, target != nullptr ? Finger::TapPoint(*target) : std::nullopt);
+}
+
+bool SimRunner::TapWhenReady(const std::string& key, const std::optional<Vector2>& point) {
+    if (!point) {
+        _tappableSince.erase(key);
+        return false;
+    }
+    double now = Time::time();
+    auto [it, fresh] = _tappableSince.try_emplace(key, now);
+    if (fresh || now - it->second < ReactionSeconds || _finger.down()) {
+        return false;
+    }
+    _tappableSince.erase(it);
+    _finger.TapAt(*point);
+    return true;
+}
+
+} // namespace App::Sim

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/sim/Finger.h"
+#include "app/sim/LevelResult.h"
+#include "app/sim/SimOptions.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Scene.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Engine;
+class GameObject;
+} // namespace Platform
+
+namespace App::Sim {
+
+// Plays the real game headless, frame by frame at the target frame rate: the boot scene and the privacy
+// window, then flight levels one after another. A bot (or a script) flies; the runner plays the rest as
+// a player would, tapping through the start screen, the reward window (`continueButton`), the fail
+// window (its retry) and the plane unlocked window. Each level is reported when the flight scene is
+// left: one line per level on `out`, then a summary.
+class SimRunner {
+public:
+    // Seconds an element must have been tappable before the runner taps it, as a player's reaction.
+    static constexpr double ReactionSeconds = 0.25;
+
+    SimRunner(SimOptions options, std::FILE* out);
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
+
+    // 0 once every level was played; 1 when the game stopped short (stuck, quit, timed out).
+    int Run();
+
+    const std::vector<LevelResult>& results() const { return _results; }
+    const SimSummary& summary() const { return _summary; }
+
+private:
+    struct Current {
+        int sceneHandle = 0;
+        LevelResult result;
+        double simStart = 0;
+        std::chrono::steady_clock::time_point wallStart;
+        bool started = false;
+        bool finished = false;
+        bool resultTapped = false;
+        std::string coinsBefore;
+        Platform::EventToken finishToken;
+        bool finishSubscribed = false;
+        bool groupSubscribed = false;
+        bool lost = false; // the group had no plane left
+    };
+
+    void InstallPlayers(Platform::Engine& engine);
+    void OnSceneChanged(Platform::Scene previous, Platform::Scene next);
+    void BeginLevel(const Platform::Scene& scene);
+    void EndLevel();
+    void Report(const LevelResult& result);
+    void OnWindowOpened(const std::string& name);
+    void Observe();
+    void ObserveFlight();
+    void SnapshotCounts();
+    // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
+    bool TapWhenReady(const std::string& key, const Platform::GameObject* target);
+    bool TapWhenReady(const std::string& key, const std::optional<Platform::Vector2>& point);
+
+    SimOptions _options;
+    std::FILE* _out;
+    Finger _finger;
+    std::optional<Current> _current;
+    std::vector<LevelResult> _results;
+    SimSummary _summary;
+    std::map<std::string, double> _tappableSince;
+    bool _windowsSubscribed = false;
+    bool _done = false;
+    bool _failedRun = false;
+};
+
+} // namespace App::Sim

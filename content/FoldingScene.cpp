@@ -1,0 +1,146 @@
+#include "content/FoldingScene.h"
+
+#include "content/UiBuilder.h"
+#include "core/audio/SettingsWindow.h"
+#include "core/audio/ui/AudioButton.h"
+#include "core/ui/windows/OpenWindowButton.h"
+#include "gameplay/flight/StartButton.h"
+#include "gameplay/folding/AllStepsView.h"
+#include "gameplay/folding/StageStatusView.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/folding/FoldGameController.h"
+#include "ui/views/RowLayout.h"
+
+namespace Content {
+using namespace Platform;
+
+namespace {
+
+constexpr Color Ink{0.16f, 0.22f, 0.38f, 1};
+
+// One step marker: a pale disc, with the picture of a finished step that fades and grows in over it.
+const Template& StepMarker() {
+    static const Template marker(
+        "StageStatus",
+        [](GameObject& root) {
+            auto& rect = static_cast<RectTransform&>(root.transform());
+            rect.SetSizeDelta({64, 64});
+            root.AddComponent<Image>()->SetColor({1, 1, 1, 0.55f});
+            Image* done = UiBuilder::Panel("completeView", root.transform(), UiBuilder::Stretch(),
+                                           {0.3f, 0.75f, 0.4f, 1});
+            auto* view = root.AddComponent<Gameplay::Folding::StageStatusView>();
+            view->completeView = done;
+            view->fadeInValue = 1;
+            view->fadeInDuration = 0.25f;
+            view->fadeOutValue = 0;
+            view->fadeOutDuration = 0.2f;
+            view->scaleEndValue = 1;
+            view->scaleEndDuration = 0.25f;
+            view->scaleStartValue = 0.4f;
+            view->scaleStartDuration = 0.2f;
+        },
+        [] { return std::make_unique<RectTransform>(); });
+    return marker;
+}
+
+Camera* BuildCamera() {
+    auto* object = GameObject::Create("Main Camera");
+    object->SetTag("MainCamera");
+    // Straight above the sheet, screen up along the sheet's z.
+    object->transform().SetPosition({0, 9.5f, 0});
+    object->transform().SetLocalEulerAngles({90, 0, 0});
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetFieldOfView(60);
+    auto* settings = GameObject::Create("Light")->AddComponent<RenderSettings>();
+    settings->groundColor = {0.78f, 0.62f, 0.46f};
+    settings->groundHeight = -0.05f;
+    settings->sunDirection = {-0.3f, -1.0f, 0.35f};
+    settings->ambient = 0.7f;
+    return camera;
+}
+
+ParticleSystem* BuildFinishFx() {
+    auto* object = GameObject::Create("FinishFx");
+    object->transform().SetPosition({0, 1.5f, 0});
+    auto* fx = object->AddComponent<ParticleSystem>();
+    fx->duration = 1;
+    fx->startLifetime = 1.2f;
+    fx->startSpeed = 6;
+    fx->startSize = 0.18f;
+    fx->startColor = {1, 0.85f, 0.3f, 1};
+    fx->endColor = {1, 0.4f, 0.6f, 0};
+    fx->gravityModifier = 0.6f;
+    fx->bursts = {{0, 60}, {0.25f, 40}};
+    return fx;
+}
+
+} // namespace
+
+void FoldingScene::Build(SceneContent& /*scene*/) {
+    BuildCamera();
+    ParticleSystem* finishFx = BuildFinishFx();
+
+    auto* canvas = GameObject::CreateWith(std::make_unique<RectTransform>(), "FoldingCanvas", nullptr);
+    canvas->AddComponent<Canvas>();
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0.5f);
+
+    GameObject* steps = UiBuilder::Element("allStepsView", canvas->transform(),
+                                           UiBuilder::At({0.5f, 1}, {0, -290}, {720, 80}));
+    steps->AddComponent<UI::RowLayout>()->spacing = 96;
+    auto* allStepsView = steps->AddComponent<Gameplay::Folding::AllStepsView>();
+    allStepsView->stageStatusPrefab = &StepMarker();
+
+    GameObject* hint = UiBuilder::Element("startButton", canvas->transform(),
+                                          UiBuilder::At({0.5f, 0}, {0, 260}, {800, 120}));
+    auto* hintGroup = hint->AddComponent<CanvasGroup>();
+    hintGroup->SetBlocksRaycasts(false);
+    UiBuilder::Label("label", hint->transform(), UiBuilder::Stretch(), "Tap the glowing rings to fold", 52,
+                     Ink);
+    auto* startButton = hint->AddComponent<Gameplay::Fly::StartButton>();
+    startButton->canvasGroup = hintGroup;
+
+    Button* restart = UiBuilder::TextButton("restartButton", canvas->transform(),
+                                            UiBuilder::At({0, 1}, {150, -110}, {240, 120}), "Restart",
+                                            {0.2f, 0.3f, 0.55f, 1});
+    restart->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
+    // The settings button of every scene, when the windows' canvas has one; the scene's own otherwise.
+    GameObject* shared = GameObject::Find("WindowsCanvas/settingsButton");
+    Button* settings = shared != nullptr ? shared->GetComponent<Button>() : nullptr;
+    if (settings == nullptr) {
+        settings = UiBuilder::TextButton("settingsButton", canvas->transform(),
+                                         UiBuilder::At({1, 1}, {-150, -110}, {240, 120}), "Settings",
+                                         {0.2f, 0.3f, 0.55f, 1});
+        settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
+            ::UI::Windows::SettingsWindow::Name;
+        settings->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
+    }
+
+    auto* controller =
+        GameObject::Create("FoldGameController")->AddComponent<UI::Folding::FoldGameController>();
+    controller->allStepsView = allStepsView;
+    controller->startButton = startButton;
+    controller->restartButton = restart;
+    controller->settingsButton = settings;
+    controller->finishFx = finishFx;
+    Ref<UI::Folding::FoldGameController> handle(controller);
+    restart->onClick.Add([handle] {
+        if (auto* alive = handle.Get()) {
+            alive->Restart();
+        }
+    });
+}
+
+} // namespace Content

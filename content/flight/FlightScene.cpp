@@ -1,0 +1,362 @@
+#include "content/flight/FlightScene.h"
+
+#include "content/UiBuilder.h"
+#include "content/flight/FinishLinePlacement.h"
+#include "content/flight/FlightLevels.h"
+#include "content/flight/FlightSkins.h"
+#include "core/config/ConfigManager.h"
+#include "core/registry/ManagersHolder.h"
+#include "core/ui/windows/OpenWindowButton.h"
+#include "gameplay/flight/CameraRigs.h"
+#include "gameplay/flight/FinishLine.h"
+#include "gameplay/flight/MovementController.h"
+#include "gameplay/flight/PlanesManager.h"
+#include "gameplay/flight/Ring.h"
+#include "gameplay/flight/SwipeController.h"
+#include "gameplay/skins/Skins.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "ui/effects/LoopFadeAnimation.h"
+#include "ui/effects/PanelAnimation.h"
+#include "ui/effects/TutorialMoveAnimation.h"
+#include "ui/flight/LevelController.h"
+#include "ui/flight/LevelLabel.h"
+#include "ui/flight/LevelStartTutorial.h"
+#include "ui/flight/UiController.h"
+#include "ui/views/CurrencyView.h"
+
+#include <string>
+
+namespace Content {
+using namespace Platform;
+using namespace Gameplay::Fly;
+
+namespace {
+
+// The carrier waits at this height and climbs to MovementController::FlightHeight when the level starts.
+const Vector3 CarrierStart{0, 20, 0};
+// Formation spacing: between rows (backwards, along the flight) and between planes of a row (sideways).
+constexpr float RowSpacing = 1.4f;
+constexpr float SideSpacing = 1.0f;
+// The side mount steers within this much of the flight line: the level files put their side lanes at
+// 8 either side, within reach.
+constexpr float SideRange = 10;
+
+Color Rgb(int r, int g, int b, float a = 1) {
+    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
+}
+
+MeshRenderer* Model(const std::string& name, Transform& parent, std::shared_ptr<Mesh> mesh, Vector3 position,
+                    Vector3 scale, Color color) {
+    auto* object = GameObject::Create(name, parent);
+    object->transform().SetLocalPosition(position);
+    object->transform().SetLocalScale(scale);
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->mesh = std::move(mesh);
+    renderer->sharedMaterial = std::make_shared<Material>();
+    renderer->sharedMaterial->SetColor(color);
+    return renderer;
+}
+
+struct FlightRig {
+    GameObject* carrier = nullptr;
+    MovementController* movement = nullptr;
+    PlanesManager* group = nullptr;
+    SwipeController* swipe = nullptr;
+    CameraController* cameraController = nullptr;
+    CameraViewController* cameraView = nullptr;
+    CameraMovement* follower = nullptr;
+    FinishLine* finishLine = nullptr;
+    ParticleSystem* speedFx = nullptr;
+};
+
+void BuildGround() {
+    auto* world = GameObject::Create("World");
+    Model("Ground", world->transform(), MeshFactory::Box(), {1500, -0.5f, 0}, {3400, 1, 600},
+          Rgb(120, 190, 110));
+    // Low hills well clear of the lanes either side give the speed something to pass.
+    for (int i = 0; i < 24; ++i) {
+        float x = 60.0f + 140.0f * float(i);
+        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (90.0f + float((i * 37) % 50));
+        float height = 6.0f + float((i * 53) % 10);
+        Model("Hill" + std::to_string(i), world->transform(), MeshFactory::Sphere(), {x, 0, side},
+              {70, height * 2, 50}, Rgb(95, 165, 90));
+    }
+}
+
+// The arrow: the tip is slot 0, each row behind holds one plane more, centred on the flight line.
+void BuildFormation(PlanesManager& group) {
+    int slot = 0;
+    for (int row = 0; row < FlightScene::FormationRows; ++row) {
+        for (int i = 0; i <= row; ++i) {
+            auto* marker = GameObject::Create("Slot" + std::to_string(slot++), group.transform());
+            marker->transform().SetLocalPosition(
+                {-RowSpacing * float(row), 0, SideSpacing * (float(i) - float(row) / 2.0f)});
+            // Planes are placed as their marker: nose along the flight from the first one on.
+            marker->transform().SetLocalEulerAngles({0, 90, 0});
+            group.planes.emplace_back(&marker->transform());
+        }
+    }
+}
+
+void BuildCarrier(FlightRig& flight) {
+    flight.carrier = GameObject::Create("Carrier");
+    flight.carrier->transform().SetPosition(CarrierStart);
+    flight.movement = flight.carrier->AddComponent<MovementController>();
+    auto* sideMount = GameObject::Create("SideMount", flight.carrier->transform());
+    flight.movement->parent = &sideMount->transform();
+    flight.movement->minSidePosition = -SideRange;
+    flight.movement->maxSidePosition = SideRange;
+    flight.movement->sidePositionResetDuration = 2;
+
+    auto* planes = GameObject::Create("Planes", sideMount->transform());
+    flight.group = planes->AddComponent<PlanesManager>();
+    PlanesManager& group = *flight.group;
+    BuildFormation(group);
+    // A look for every skin of the catalogue, so that whatever the player selects has its plane.
+    auto catalogue = Core::ManagersSystem::ManagersHolder::GetManager<Core::Configs::ConfigManager>()
+                         .TryGetConfig<Gameplay::Skins::Skins>("Skins");
+    if (catalogue != nullptr) {
+        group.skins = Flight::FlightSkins::PlaneSkins(catalogue->planes);
+        group.bombs = Flight::FlightSkins::BombSkins(catalogue->bombs);
+    }
+    group.movementController = flight.movement;
+    group.planesHolder = &planes->transform();
+    group.diedPlanesHolder = &GameObject::Create("DiedPlanes")->transform();
+    group.planeAppearSound = Resources::Load<AudioClip>("Sounds/PlaneAppear");
+    group.rotationPointer = &GameObject::Create("RotationPointer", sideMount->transform())->transform();
+    // Level flight along +x; a bank leans into the turn and yaws a little towards it.
+    group.startRotation = {0, 90, 0};
+    group.leftRotation = {0, 75, 25};
+    group.rightRotation = {0, 105, -25};
+
+    // Speed lines: streaks born ahead of the group and left behind as it flies through them.
+    auto* lines = GameObject::Create("SpeedLines", flight.carrier->transform());
+    lines->transform().SetLocalPosition({25, 2, 0});
+    flight.speedFx = lines->AddComponent<ParticleSystem>();
+    flight.speedFx->looping = true;
+    flight.speedFx->duration = 1;
+    flight.speedFx->bursts.clear();
+    flight.speedFx->rateOverTime = 70;
+    flight.speedFx->startLifetime = 0.6f;
+    flight.speedFx->startSpeed = 1;
+    flight.speedFx->startSize = 0.06f;
+    flight.speedFx->startColor = Color(1, 1, 1, 0.8f);
+    flight.speedFx->endColor = Color(1, 1, 1, 0);
+    flight.speedFx->shapeRadius = 9;
+}
+
+// Views are framed for a phone held upright (aspect 9:16): the game view and the thresholds below keep
+// every plane of the arrow in frame, with the side mount at either end of its range, from one plane to
+// the full fifty-five.
+void BuildCamera(FlightRig& flight) {
+    auto* object = GameObject::Create("Main Camera", flight.carrier->transform());
+    object->SetTag("MainCamera");
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetClipPlanes(0.3f, 1500);
+    flight.follower = object->AddComponent<CameraMovement>();
+    flight.follower->player = flight.carrier;
+    flight.follower->moveSpeed = 10;
+    auto* rig = object->AddComponent<CameraController>();
+    flight.cameraController = rig;
+    rig->cameraMovement = flight.follower;
+    // The start view: the lone first plane from ahead and to its right.
+    rig->startDuration = 1;
+    rig->startPosition = {5, 1.2f, -4};
+    rig->startRotation = {10.6f, -51.3f, 0};
+    rig->startFieldOfView = 40;
+    object->transform().SetLocalPosition(rig->startPosition);
+    object->transform().SetEulerAngles(rig->startRotation);
+    camera->SetFieldOfView(rig->startFieldOfView);
+    // The game view: behind and above, looking down the flight line over the whole arrow.
+    rig->gameDuration = 1.2f;
+    rig->gamePosition = {-44, 30, 0};
+    rig->gameRotation = {36.9f, 90, 0};
+    rig->gameFieldOfView = 41;
+    // The end view: ahead of where the group stops, looking back at it.
+    rig->endFieldOfView = 54.5f;
+    rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
+    // From where following stopped (about 48 behind the carrier) to 14 ahead of where it stops.
+    rig->endDisplacement = {92, 0, 0};
+    rig->endRotation = {26, -90, 0};
+    rig->endDuration = 1.5f;
+
+    flight.cameraView = object->AddComponent<CameraViewController>();
+    flight.cameraView->targetCamera = camera;
+    flight.cameraView->planesManager = flight.group;
+    flight.cameraView->distanceChangeDuration = 0.75f;
+    // The full rows of the arrow, then the fields of view that keep them in frame.
+    flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
+    flight.cameraView->cameraDistance = {41, 44, 47, 50, 53, 56, 60, 63, 66, 70};
+}
+
+void BuildFinishLine(FlightRig& flight) {
+    auto* object = GameObject::Create("FinishLine");
+    object->transform().SetPosition({200, MovementController::FlightHeight, 0});
+    auto* trigger = object->AddComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({2, 60, 80});
+    flight.finishLine = object->AddComponent<FinishLine>();
+    flight.cameraView->finishLine = flight.finishLine;
+    // The gate itself is drawn by the level, at its finish point.
+    auto* placement = GameObject::Create("FinishLinePlacement")->AddComponent<Flight::FinishLinePlacement>();
+    placement->finishLine = &object->transform();
+    placement->carrier = &flight.carrier->transform();
+}
+
+void LinkLevelController(LevelController& controller, const FlightRig& flight, CountView& countView,
+                         GameObject& levelView) {
+    LevelController* level = &controller;
+    level->movementController = flight.movement;
+    level->planesManager = flight.group;
+    level->cameraController = flight.cameraController;
+    level->cameraViewController = flight.cameraView;
+    level->cameraMovement = flight.follower;
+    level->speedFx = flight.speedFx;
+    level->finishLine = flight.finishLine;
+    level->countView = &countView;
+    level->levelView = &levelView;
+    level->finishCameraHorizontalPosition = 0;
+    level->finishCameraMoveDuration = 1;
+    level->swipeController = flight.swipe;
+    level->levels = Flight::Levels();
+}
+
+GameObject* BuildCanvas() {
+    auto* root = GameObject::CreateWith(std::make_unique<RectTransform>(), "FlightCanvas", nullptr);
+    root->AddComponent<Canvas>();
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    return root;
+}
+
+UI::PanelAnimation* SidePanel(const std::string& name, Transform& parent, float side) {
+    // Anchored at the screen's edge, it slides out past that edge.
+    Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.55f};
+    Vector2 shown{side * -130, 0};
+    Image* panel =
+        UiBuilder::Panel(name, parent, UiBuilder::At(anchor, shown, {220, 460}), Rgb(255, 255, 255, 0.35f));
+    auto* slide = panel->gameObject().AddComponent<UI::PanelAnimation>();
+    slide->panels = {static_cast<RectTransform*>(&panel->transform())};
+    slide->startPosition = {shown.x, shown.y, 0};
+    slide->endPosition = {side * 200, 0, 0};
+    slide->duration = 0.4f;
+    return slide;
+}
+
+// The start screen and the flight's interface: the swipe surface under everything, the level number, the
+// plane counter, the pulsing prompt over a screen-wide start button, the shop and coin panels, the corner
+// button and the steering hint.
+void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& countViewOut,
+                    std::function<void(LevelController*)>& linkLevel) {
+    GameObject* canvas = BuildCanvas();
+    levelViewOut = canvas;
+    Transform& root = canvas->transform();
+    constexpr Color Ink{1, 1, 1, 1};
+
+    Image* surface = UiBuilder::Panel("SwipeArea", root, UiBuilder::Stretch(), Color::Clear());
+    flight.swipe = surface->gameObject().AddComponent<SwipeController>();
+    flight.movement->swipeController = flight.swipe;
+    flight.group->swipeController = flight.swipe;
+
+    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 1}, {0, -200}, {700, 120}),
+                                       "Level 1", 84, Ink);
+    auto* levelLabel = levelText->gameObject().AddComponent<LevelLabel>();
+    levelLabel->label = levelText;
+
+    GameObject* counter =
+        UiBuilder::Element("countView", root, UiBuilder::At({0.5f, 1}, {0, -330}, {300, 110}));
+    auto* countView = counter->AddComponent<CountView>();
+    countView->label = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", 72, Ink);
+    countView->planesManager = flight.group;
+    countViewOut = countView;
+
+    Image* startImage = UiBuilder::Panel("startButton", root, UiBuilder::Stretch(), Color::Clear());
+    auto* startButton = startImage->gameObject().AddComponent<Button>();
+    startButton->SetTargetGraphic(startImage);
+
+    GameObject* startView =
+        UiBuilder::Element("startView", root, UiBuilder::At({0.5f, 0.22f}, {0, 0}, {800, 160}));
+    auto* startGroup = startView->AddComponent<CanvasGroup>();
+    startGroup->SetBlocksRaycasts(false);
+    UiBuilder::Label("prompt", startView->transform(), UiBuilder::Stretch(), "Tap to fly", 96, Ink);
+    auto* pulse = startView->AddComponent<UI::LoopFadeAnimation>();
+    pulse->canvasGroup = startGroup;
+    pulse->fadeInValue = 1;
+    pulse->fadeOutValue = 0.35f;
+    pulse->fadeDuration = 0.6f;
+    pulse->showOnAwake = true;
+
+    UI::PanelAnimation* shopPanel = SidePanel("shopPanel", root, -1);
+    Button* shop =
+        UiBuilder::TextButton("shopButton", shopPanel->transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, 0}, {180, 180}), "Shop", Rgb(250, 170, 40));
+    shop->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey = "ShopWindow";
+    UI::PanelAnimation* coinsPanel = SidePanel("coinsPanel", root, 1);
+    auto* coins = coinsPanel->gameObject().AddComponent<UI::CurrencyView>();
+    coins->label =
+        UiBuilder::Label("coins", coinsPanel->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {200, 100}),
+                         "0", 64, Rgb(255, 215, 60));
+
+    GameObject* noAdsHolder =
+        UiBuilder::Element("noAdsHolder", root, UiBuilder::At({0, 1}, {130, -110}, {200, 120}));
+    Button* noAds = UiBuilder::TextButton("noAdsButton", noAdsHolder->transform(), UiBuilder::Stretch(),
+                                          "No Ads", Rgb(220, 70, 90));
+
+    GameObject* hint =
+        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.3f}, {0, 0}, {700, 300}));
+    UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 40}, {700, 90}),
+                     "Swipe to steer", 64, Ink);
+    Image* finger =
+        UiBuilder::Panel("finger", hint->transform(), UiBuilder::At({0.5f, 0.65f}, {-150, 0}, {90, 90}),
+                         Rgb(255, 255, 255, 0.9f));
+    finger->SetRaycastTarget(false);
+    auto* move = hint->AddComponent<UI::TutorialMoveAnimation>();
+    move->rectTransform = static_cast<RectTransform*>(&finger->transform());
+    move->displacement = {300, 0};
+    move->duration = 0.8f;
+    hint->AddComponent<LevelStartTutorial>()->tutorialMoveAnimation = move;
+    hint->SetActive(false);
+
+    auto* ui = canvas->AddComponent<UiController>();
+    ui->startButton = startButton;
+    ui->startPanels = {shopPanel, coinsPanel};
+    ui->noAdsButton = noAds;
+    ui->startView = startGroup;
+    ui->startViewAnimator = pulse;
+    ui->levelStartTutorial = hint;
+    linkLevel = [ui, levelLabel](LevelController* level) {
+        ui->levelController = level;
+        levelLabel->levelController = level;
+    };
+}
+
+} // namespace
+
+void FlightScene::Build(SceneContent& /*scene*/) {
+    // Everything wakes together at the end of the build, in creation order: the level controller comes
+    // first, so that it has read the progress before the level label shows it.
+    auto* level = GameObject::Create("LevelController")->AddComponent<LevelController>();
+    BuildGround();
+    FlightRig flight;
+    BuildCarrier(flight);
+    BuildCamera(flight);
+    BuildFinishLine(flight);
+    GameObject* levelView = nullptr;
+    CountView* countView = nullptr;
+    std::function<void(LevelController*)> linkLevel;
+    BuildInterface(flight, levelView, countView, linkLevel);
+    LinkLevelController(*level, flight, *countView, *levelView);
+    linkLevel(level);
+}
+
+} // namespace Content

@@ -1,0 +1,134 @@
+#include "content/flight/FlightSkins.h"
+
+#include "gameplay/flight/PlaneController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+#include <map>
+#include <memory>
+
+namespace Content::Flight {
+using namespace Platform;
+using Gameplay::Fly::PlanesManager;
+
+namespace {
+
+// The paper plane is 0.8 across: scaled, it still leaves a gap to its neighbours a unit away.
+constexpr float PlaneScale = 1.2f;
+const Vector3 FlightRotation{0, 90, 0}; // the mesh's nose (+z) along the flight (+x)
+
+template <class T>
+size_t PaletteIndex(int id, const T& palette) {
+    return size_t((id > 0 ? id - 1 : 0) % int(std::size(palette)));
+}
+
+struct PlaneLook {
+    std::unique_ptr<Template> plane;
+    std::unique_ptr<Template> burst;
+    std::shared_ptr<Material> material;
+};
+
+std::unique_ptr<Template> MakeBurst(int id, Color color) {
+    return std::make_unique<Template>("PlaneBurst_" + std::to_string(id), [color](GameObject& root) {
+        auto* burst = root.AddComponent<ParticleSystem>();
+        burst->duration = 0.6f;
+        burst->startLifetime = 0.6f;
+        burst->startSpeed = 6;
+        burst->startSize = 0.15f;
+        burst->startColor = color;
+        burst->endColor = Color(color.r, color.g, color.b, 0);
+        burst->gravityModifier = 1;
+        burst->bursts = {{0, 24}};
+        burst->shapeRadius = 0.2f;
+    });
+}
+
+std::unique_ptr<Template> MakePlane(int id) {
+    return std::make_unique<Template>("Plane_" + std::to_string(id), [](GameObject& root) {
+        root.SetTag("Plane");
+        root.transform().SetLocalScale({PlaneScale, PlaneScale, PlaneScale});
+        auto* body = root.AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.3f, 1});
+        auto* model = GameObject::Create("Model", root.transform());
+        auto* renderer = model->AddComponent<MeshRenderer>();
+        renderer->mesh = MeshFactory::PaperPlane();
+        auto* slot = GameObject::Create("BombSlot", root.transform());
+        slot->transform().SetLocalPosition({0, -0.2f, 0.1f});
+        auto* plane = root.AddComponent<Gameplay::Fly::PlaneController>();
+        plane->meshRenderer = renderer;
+        plane->rigidBody = body;
+        plane->startScale = {0, 0, 0};
+        plane->endScale = {PlaneScale, PlaneScale, PlaneScale};
+        plane->scaleDuration = 0.3f;
+        plane->startRotation = FlightRotation;
+        plane->bombSlot = &slot->transform();
+    });
+}
+
+std::unique_ptr<Template> MakeBomb(int id, Color color) {
+    return std::make_unique<Template>("BombSkin_" + std::to_string(id), [color](GameObject& root) {
+        root.transform().SetLocalScale({0.18f, 0.18f, 0.18f});
+        auto* renderer = root.AddComponent<MeshRenderer>();
+        renderer->mesh = MeshFactory::Sphere();
+        renderer->sharedMaterial = std::make_shared<Material>();
+        renderer->sharedMaterial->SetColor(color);
+    });
+}
+
+} // namespace
+
+Color FlightSkins::PlaneColor(int id) {
+    static constexpr Color Palette[] = {
+        {0.97f, 0.97f, 0.95f, 1}, {0.45f, 0.75f, 0.98f, 1}, {0.95f, 0.35f, 0.3f, 1}, {0.98f, 0.85f, 0.25f, 1},
+        {0.4f, 0.85f, 0.45f, 1},  {0.65f, 0.45f, 0.9f, 1},  {0.98f, 0.6f, 0.2f, 1},  {0.98f, 0.55f, 0.75f, 1},
+    };
+    return Palette[PaletteIndex(id, Palette)];
+}
+
+Color FlightSkins::BombColor(int id) {
+    static constexpr Color Palette[] = {
+        {0.15f, 0.15f, 0.18f, 1}, {0.8f, 0.2f, 0.2f, 1},  {0.2f, 0.5f, 0.9f, 1},
+        {0.9f, 0.75f, 0.2f, 1},   {0.3f, 0.7f, 0.35f, 1}, {0.6f, 0.3f, 0.8f, 1},
+    };
+    return Palette[PaletteIndex(id, Palette)];
+}
+
+std::vector<PlanesManager::PlaneSkin>
+FlightSkins::PlaneSkins(const std::vector<Gameplay::Skins::Skin>& catalogue) {
+    static std::map<int, PlaneLook> looks;
+    std::vector<PlanesManager::PlaneSkin> skins;
+    for (const auto& skin : catalogue) {
+        PlaneLook& look = looks[skin.id];
+        if (look.plane == nullptr) {
+            look.plane = MakePlane(skin.id);
+            look.burst = MakeBurst(skin.id, PlaneColor(skin.id));
+            look.material = std::make_shared<Material>();
+            look.material->SetColor(PlaneColor(skin.id));
+        }
+        skins.push_back({skin.id, look.plane.get(), look.material, look.burst.get()});
+    }
+    return skins;
+}
+
+std::vector<PlanesManager::BombSkin>
+FlightSkins::BombSkins(const std::vector<Gameplay::Skins::Skin>& catalogue) {
+    static std::map<int, std::unique_ptr<Template>> models;
+    std::vector<PlanesManager::BombSkin> bombs;
+    for (const auto& skin : catalogue) {
+        auto& model = models[skin.id];
+        if (model == nullptr) {
+            model = MakeBomb(skin.id, BombColor(skin.id));
+        }
+        bombs.push_back({skin.id, model.get()});
+    }
+    return bombs;
+}
+
+} // namespace Content::Flight
