@@ -29,9 +29,10 @@ namespace {
     "    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                           \
     "}\n"
 
-// Lit and fogged per vertex: the software renderers of weak machines are bound by fragment work, and
-// the game's shapes are small and smooth enough that per-vertex light looks the same.
-const char* MeshVertex = "#version 300 es\n" TOLVANE_FOG_GLSL R"(
+// Lit per vertex, fogged per pixel: the software renderers of weak machines are bound by fragment work,
+// and the game's shapes are small and smooth enough that per-vertex light looks the same; fog is not,
+// since one large mesh (the ground) spans from near to far.
+const char* MeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -40,6 +41,8 @@ layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uToSun;
 uniform float uAmbient;
+uniform vec3 uCamera;
+out vec3 vWorld;
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -52,17 +55,18 @@ void main() {
     float light = uAmbient * mix(0.8, 1.0, sky) + (1.0 - uAmbient) * sun;
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     vec4 color = aColor * iColor;
-    vColor = vec4(Fogged(color.rgb * light + edge * edge * edge * 0.15, world.xyz), color.a);
+    vColor = vec4(color.rgb * light + edge * edge * edge * 0.15, color.a);
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* MeshFragment = R"(#version 300 es
-precision highp float;
+const char* MeshFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+in vec3 vWorld;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a);
 }
 )";
 

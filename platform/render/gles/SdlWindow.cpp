@@ -28,6 +28,7 @@ struct SdlWindow::Handles {
     // Window overlays are attached in list order; ones added after the window opened (the boot scene
     // adds the debug panels) are attached at the next frame drawn.
     size_t overlaysAttached = 0;
+    bool drawEveryFrame = true;
 
     void AttachNewOverlays() {
         auto& overlays = WindowOverlay::List();
@@ -112,6 +113,10 @@ SdlWindow::~SdlWindow() {
             overlays[i]->Detach();
         }
     }
+}
+
+void SdlWindow::SetDrawEveryFrame(bool draw) {
+    _handles->drawEveryFrame = draw;
 }
 
 void SdlWindow::Finish() {
@@ -280,7 +285,7 @@ void SdlWindow::OnInput() {
 }
 
 void SdlWindow::OnRender() {
-    if (!_handles->visible) {
+    if (!_handles->visible || !_handles->drawEveryFrame) {
         return;
     }
     SDL_GL_MakeCurrent(_handles->window, _handles->context);
