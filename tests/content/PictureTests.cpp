@@ -183,4 +183,22 @@ TEST_F(PictureTest, FlightShowsThePlanesAndTheRingsAhead) {
     EXPECT_GE(ringsSeen, 1) << "no ring ahead is drawn";
 }
 
+TEST_F(PictureTest, TheRewardWindowShowsItsButtons) {
+    BootIntoFlight();
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    auto& windows = ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>();
+    ASSERT_TRUE(engine->RunUntil([&] { return windows.IsWindowOpened("LevelCompleteWindow"); }, 40));
+    engine->RunFor(4); // the bar fills, the bonus button grows in, the continue button fades in
+    Picture picture = Look("reward-window");
+    Rect bonus = ScreenRectOf("bonusButton");
+    Rect next = ScreenRectOf("continueButton");
+    ASSERT_GT(bonus.width, 0);
+    ASSERT_GT(next.width, 0);
+    EXPECT_GT(Inked(picture, bonus, {0.95f, 0.55f, 0.15f}), int(bonus.width * bonus.height / 2)) << "no bonus button";
+    EXPECT_GT(Inked(picture, next, {0.16f, 0.7f, 0.42f}), int(next.width * next.height / 2)) << "no continue button";
+    // Their labels are drawn on them.
+    EXPECT_GT(Inked(picture, bonus, Color::White()), 150);
+    EXPECT_GT(Inked(picture, next, Color::White()), 150);
+}
+
 } // namespace
