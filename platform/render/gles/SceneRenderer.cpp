@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Platform::Gles {
 namespace {
@@ -29,10 +30,11 @@ namespace {
     "    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                           \
     "}\n"
 
-// Lit per vertex, fogged per pixel: the software renderers of weak machines are bound by fragment work,
-// and the game's shapes are small and smooth enough that per-vertex light looks the same; fog is not,
-// since one large mesh (the ground) spans from near to far.
-const char* MeshVertex = R"(#version 300 es
+// Lit per vertex: the software renderers of weak machines are bound by fragment work, and the game's
+// shapes are small and smooth enough that per-vertex light looks the same. Fog too, per vertex, for
+// meshes of a modest size; a large mesh (a ground box, a hill) spans from near to far, so its fog is
+// worked out per pixel (PIXEL_FOG).
+const char* MeshVertex = TOLVANE_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -41,8 +43,9 @@ layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uToSun;
 uniform float uAmbient;
-uniform vec3 uCamera;
+#ifdef PIXEL_FOG
 out vec3 vWorld;
+#endif
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
@@ -55,20 +58,38 @@ void main() {
     float light = uAmbient * mix(0.8, 1.0, sky) + (1.0 - uAmbient) * sun;
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     vec4 color = aColor * iColor;
-    vColor = vec4(color.rgb * light + edge * edge * edge * 0.15, color.a);
+    vec3 lit = color.rgb * light + edge * edge * edge * 0.15;
+#ifdef PIXEL_FOG
     vWorld = world.xyz;
+    vColor = vec4(lit, color.a);
+#else
+    vColor = vec4(Fogged(lit, world.xyz), color.a);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* MeshFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+const char* MeshFragment = TOLVANE_FOG_GLSL R"(
+#ifdef PIXEL_FOG
 in vec3 vWorld;
+#endif
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
+#ifdef PIXEL_FOG
     fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
+
+std::string Variant(const char* defines, const char* source) {
+    return std::string("#version 300 es\nprecision highp float;\n") + defines + source;
+}
+
+// Meshes whose placed radius passes this many world units are fogged per pixel.
+constexpr float LargeMesh = 12;
 
 // The ground is one large quad: its fog must be worked out per pixel.
 const char* GroundVertex = R"(#version 300 es
@@ -204,9 +225,11 @@ void MakeStreamArray(GLuint& array, GLuint& buffer) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : _meshProgram(MeshVertex, MeshFragment), _groundProgram(GroundVertex, GroundFragment),
-      _skyProgram(SkyVertex, SkyFragment), _lineProgram(LineVertex, LineFragment),
-      _particleProgram(LineVertex, ParticleFragment) {
+    : _meshProgram(Variant("", MeshVertex).c_str(), Variant("", MeshFragment).c_str()),
+      _largeMeshProgram(Variant("#define PIXEL_FOG\n", MeshVertex).c_str(),
+                        Variant("#define PIXEL_FOG\n", MeshFragment).c_str()),
+      _groundProgram(GroundVertex, GroundFragment), _skyProgram(SkyVertex, SkyFragment),
+      _lineProgram(LineVertex, LineFragment), _particleProgram(LineVertex, ParticleFragment) {
     glGenVertexArrays(1, &_emptyArray);
     MakeStreamArray(_lineArray, _lineBuffer);
     MakeStreamArray(_particleArray, _particleBuffer);
@@ -225,13 +248,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
-                                   const Lighting& lighting) {
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+                                   const Lighting& lighting, bool large) {
+    const GlProgram& program = large ? _largeMeshProgram : _meshProgram;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     Vector3 toSun = glm::normalize(lighting.toSun);
-    glUniform3f(_meshProgram.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
-    glUniform1f(_meshProgram.Uniform("uAmbient"), lighting.ambient);
-    SetFog(_meshProgram, cameraPosition, lighting);
+    glUniform3f(program.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
+    glUniform1f(program.Uniform("uAmbient"), lighting.ambient);
+    SetFog(program, cameraPosition, lighting);
 }
 
 int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int height, uint64_t frame) {
@@ -257,13 +281,19 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     for (auto& [id, batch] : _opaque) {
         batch.instances.clear();
     }
+    for (auto& [id, batch] : _large) {
+        batch.instances.clear();
+    }
     for (auto& [id, batch] : _translucent) {
         batch.instances.clear();
     }
     auto add = [&](const std::shared_ptr<const Mesh>& mesh, const Matrix4& model, const Color& color) {
-        auto& batches = color.a < 0.999f ? _translucent : _opaque;
+        const MeshCache::GpuMesh& gpu = _meshes.Get(mesh, frame);
+        float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        auto& batches = color.a < 0.999f ? _translucent : gpu.radius * scale > LargeMesh ? _large : _opaque;
         Batch& batch = batches[mesh->InstanceId()];
-        batch.mesh = &_meshes.Get(mesh, frame);
+        batch.mesh = &gpu;
         MeshCache::Instance instance;
         std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
         instance.color[0] = color.r;
@@ -286,8 +316,15 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
 
     // Opaque things first, then the ground and the sky only where nothing covers them: the software
     // renderer skips the hidden pixels before shading them.
-    UseMeshProgram(viewProjection, eye, lighting);
+    UseMeshProgram(viewProjection, eye, lighting, false);
     for (auto& [id, batch] : _opaque) {
+        if (!batch.instances.empty()) {
+            _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
+            ++calls;
+        }
+    }
+    UseMeshProgram(viewProjection, eye, lighting, true);
+    for (auto& [id, batch] : _large) {
         if (!batch.instances.empty()) {
             _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
             ++calls;
@@ -336,7 +373,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     // Batches of meshes that are gone are dropped with them.
     if (frame % 120 == 0) {
         _meshes.Collect(frame);
-        for (auto* batches : {&_opaque, &_translucent}) {
+        for (auto* batches : {&_opaque, &_large, &_translucent}) {
             for (auto it = batches->begin(); it != batches->end();) {
                 it = it->second.instances.empty() ? batches->erase(it) : std::next(it);
             }
@@ -348,7 +385,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
 void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,
                              const Color& color, const Matrix4& viewProjection, const Vector3& cameraPosition,
                              const Lighting& lighting, uint64_t frame) {
-    UseMeshProgram(viewProjection, cameraPosition, lighting);
+    UseMeshProgram(viewProjection, cameraPosition, lighting, false);
     MeshCache::Instance instance;
     std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
     instance.color[0] = color.r;
