@@ -181,6 +181,8 @@ TEST_F(PictureTest, FlightShowsThePlanesAndTheRingsAhead) {
         ringsSeen += DrawnBy(renderers, Around(ring->transform().position(), 60)) > 100;
     }
     EXPECT_GE(ringsSeen, 1) << "no ring ahead is drawn";
+    Capture();
+    EXPECT_LE(window->lastDrawCalls(), 60) << "every renderer of one mesh draws in one call";
 }
 
 TEST_F(PictureTest, TheRewardWindowShowsItsButtons) {

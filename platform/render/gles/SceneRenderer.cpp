@@ -287,10 +287,30 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     for (auto& [id, batch] : _translucent) {
         batch.instances.clear();
     }
+    // The view's six planes (inwards), so that things wholly outside it cost nothing.
+    Vector4 planes[6];
+    {
+        const Matrix4 m = glm::transpose(viewProjection);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+        for (Vector4& plane : planes) {
+            plane /= glm::length(Vector3(plane));
+        }
+    }
     auto add = [&](const std::shared_ptr<const Mesh>& mesh, const Matrix4& model, const Color& color) {
         const MeshCache::GpuMesh& gpu = _meshes.Get(mesh, frame);
         float scale = std::max(
             {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        const Vector4 center(Vector3(model[3]), 1);
+        for (const Vector4& plane : planes) {
+            if (glm::dot(plane, center) < -gpu.radius * scale) {
+                return;
+            }
+        }
         auto& batches = color.a < 0.999f ? _translucent : gpu.radius * scale > LargeMesh ? _large : _opaque;
         Batch& batch = batches[mesh->InstanceId()];
         batch.mesh = &gpu;
