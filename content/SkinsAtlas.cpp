@@ -1,5 +1,6 @@
 #include "content/SkinsAtlas.h"
 
+#include "content/SkinLooks.h"
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "gameplay/shop/ShopSkins.h"
@@ -23,9 +24,12 @@ std::unique_ptr<Object> Build() {
     auto skins = ManagersHolder::GetManager<Core::Configs::ConfigManager>()
                      .TryGetConfig<Gameplay::Shop::Config::ShopSkins>("ShopSkins");
     if (skins) {
-        for (const auto* list : {&skins->planes, &skins->bombs}) {
-            for (const auto& avatar : *list) {
-                atlas->Add(avatar.sprite, PictureSize);
+        // Each picture is its skin's own model, made by the renderer when the atlas is first drawn.
+        using Type = SkinLooks::SkinType;
+        for (Type type : {Type::Plane, Type::Bomb}) {
+            for (const auto& avatar : type == Type::Plane ? skins->planes : skins->bombs) {
+                atlas->AddMeshPreview(avatar.sprite, PictureSize, SkinLooks::Mesh(type),
+                                      SkinLooks::Color(type, avatar.id));
             }
         }
     }

@@ -18,8 +18,8 @@ public:
     Color groundColor{0.55f, 0.82f, 0.52f};
     float groundHeight = -3;
     // Fog starts at `fogStart` world units from the camera and hides everything from `fogEnd` on.
-    float fogStart = 40;
-    float fogEnd = 160;
+    float fogStart = 70;
+    float fogEnd = 380;
     // Direction the sunlight travels (it need not be normalised).
     Vector3 sunDirection{-0.35f, -1.0f, 0.45f};
     float ambient = 0.55f; // light on surfaces facing away from the sun

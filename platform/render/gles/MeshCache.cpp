@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace Platform::Gles {
@@ -107,6 +108,10 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     glBindVertexArray(0);
     gpu.indexCount = GLsizei(indices.size());
     gpu.vertexCount = count;
+    gpu.radius = 0;
+    for (const Vector3& p : mesh.vertices) {
+        gpu.radius = std::max(gpu.radius, glm::length(p));
+    }
     gpu.triangleIndexCount = mesh.triangles.size();
 }
 

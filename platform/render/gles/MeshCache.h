@@ -27,6 +27,7 @@ public:
         GLuint indices = 0;
         GLsizei indexCount = 0;
         std::weak_ptr<const Mesh> source;
+        float radius = 0; // farthest vertex from the mesh's origin
         size_t vertexCount = 0;
         size_t triangleIndexCount = 0;
         uint64_t lastFrame = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Platform::Gles {
 namespace {
@@ -29,67 +30,118 @@ namespace {
     "    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                           \
     "}\n"
 
-const char* MeshVertex = R"(#version 300 es
+// Lit per vertex: the software renderers of weak machines are bound by fragment work, and the game's
+// shapes are small and smooth enough that per-vertex light looks the same. Fog too, per vertex, for
+// meshes of a modest size; a large mesh (a ground box, a hill) spans from near to far, so its fog is
+// worked out per pixel (PIXEL_FOG).
+const char* MeshVertex = TOLVANE_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform vec3 uToSun;
+uniform float uAmbient;
+#ifdef PIXEL_FOG
 out vec3 vWorld;
-out vec3 vNormal;
+#endif
 out vec4 vColor;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(iModel) * aNormal;
-    vColor = aColor * iColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* MeshFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
-uniform vec3 uToSun;
-uniform float uAmbient;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCamera - vWorld);
+    vec3 n = normalize(mat3(iModel) * aNormal);
+    vec3 toEye = normalize(uCamera - world.xyz);
     // Two-sided: paper has no back, whatever the winding of its triangles.
     if (dot(n, toEye) < 0.0) n = -n;
     float sun = max(dot(n, uToSun), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     float light = uAmbient * mix(0.8, 1.0, sky) + (1.0 - uAmbient) * sun;
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-    vec3 color = vColor.rgb * light + rim;
-    fragColor = vec4(Fogged(color, vWorld), vColor.a);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    vec4 color = aColor * iColor;
+    vec3 lit = color.rgb * light + edge * edge * edge * 0.15;
+#ifdef PIXEL_FOG
+    vWorld = world.xyz;
+    vColor = vec4(lit, color.a);
+#else
+    vColor = vec4(Fogged(lit, world.xyz), color.a);
+#endif
+    gl_Position = uViewProjection * world;
 }
 )";
 
+const char* MeshFragment = TOLVANE_FOG_GLSL R"(
+#ifdef PIXEL_FOG
+in vec3 vWorld;
+#endif
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+#ifdef PIXEL_FOG
+    fragColor = vec4(Fogged(vColor.rgb, vWorld), vColor.a);
+#else
+    fragColor = vColor;
+#endif
+}
+)";
+
+std::string Variant(const char* defines, const char* source) {
+    return std::string("#version 300 es\nprecision highp float;\n") + defines + source;
+}
+
+// Meshes whose placed radius passes this many world units are fogged per pixel.
+constexpr float LargeMesh = 12;
+
+// The ground is one large quad: its fog must be worked out per pixel.
+const char* GroundVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* GroundFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+uniform float uAmbient;
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(Fogged(vColor.rgb * mix(uAmbient, 1.0, 0.7), vWorld), 1.0);
+}
+)";
+
+// A strip of rows across the screen, coloured per vertex from the view direction: the gradient is
+// smooth, and the pixels then cost nothing.
 const char* SkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uRows;
+out vec3 vColor;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uRows * 2.0 - 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vColor = mix(uHorizon, uTop, pow(clamp(direction.y, 0.0, 1.0), 0.55));
+    // Just in front of the far plane: it fills only what nothing nearer has covered.
+    gl_Position = vec4(corner, 0.99999, 1.0);
 }
 )";
 
 const char* SkyFragment = R"(#version 300 es
-precision highp float;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-in vec3 vDirection;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float up = clamp(normalize(vDirection).y, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.55)), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -173,7 +225,10 @@ void MakeStreamArray(GLuint& array, GLuint& buffer) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : _meshProgram(MeshVertex, MeshFragment), _skyProgram(SkyVertex, SkyFragment),
+    : _meshProgram(Variant("", MeshVertex).c_str(), Variant("", MeshFragment).c_str()),
+      _largeMeshProgram(Variant("#define PIXEL_FOG\n", MeshVertex).c_str(),
+                        Variant("#define PIXEL_FOG\n", MeshFragment).c_str()),
+      _groundProgram(GroundVertex, GroundFragment), _skyProgram(SkyVertex, SkyFragment),
       _lineProgram(LineVertex, LineFragment), _particleProgram(LineVertex, ParticleFragment) {
     glGenVertexArrays(1, &_emptyArray);
     MakeStreamArray(_lineArray, _lineBuffer);
@@ -193,13 +248,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
-                                   const Lighting& lighting) {
-    _meshProgram.Use();
-    glUniformMatrix4fv(_meshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+                                   const Lighting& lighting, bool large) {
+    const GlProgram& program = large ? _largeMeshProgram : _meshProgram;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     Vector3 toSun = glm::normalize(lighting.toSun);
-    glUniform3f(_meshProgram.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
-    glUniform1f(_meshProgram.Uniform("uAmbient"), lighting.ambient);
-    SetFog(_meshProgram, cameraPosition, lighting);
+    glUniform3f(program.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
+    glUniform1f(program.Uniform("uAmbient"), lighting.ambient);
+    SetFog(program, cameraPosition, lighting);
 }
 
 int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int height, uint64_t frame) {
@@ -220,18 +276,44 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    int calls = DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+    int calls = 0;
 
     for (auto& [id, batch] : _opaque) {
+        batch.instances.clear();
+    }
+    for (auto& [id, batch] : _large) {
         batch.instances.clear();
     }
     for (auto& [id, batch] : _translucent) {
         batch.instances.clear();
     }
+    // The view's six planes (inwards), so that things wholly outside it cost nothing.
+    Vector4 planes[6];
+    {
+        const Matrix4 m = glm::transpose(viewProjection);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+        for (Vector4& plane : planes) {
+            plane /= glm::length(Vector3(plane));
+        }
+    }
     auto add = [&](const std::shared_ptr<const Mesh>& mesh, const Matrix4& model, const Color& color) {
-        auto& batches = color.a < 0.999f ? _translucent : _opaque;
+        const MeshCache::GpuMesh& gpu = _meshes.Get(mesh, frame);
+        float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        const Vector4 center(Vector3(model[3]), 1);
+        for (const Vector4& plane : planes) {
+            if (glm::dot(plane, center) < -gpu.radius * scale) {
+                return;
+            }
+        }
+        auto& batches = color.a < 0.999f ? _translucent : gpu.radius * scale > LargeMesh ? _large : _opaque;
         Batch& batch = batches[mesh->InstanceId()];
-        batch.mesh = &_meshes.Get(mesh, frame);
+        batch.mesh = &gpu;
         MeshCache::Instance instance;
         std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
         instance.color[0] = color.r;
@@ -244,12 +326,6 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         }
         batch.instances.push_back(instance);
     };
-    if (settings.drawGround) {
-        float extent = camera.farClipPlane() * 2;
-        Matrix4 model = glm::translate(Matrix4(1), Vector3(eye.x, settings.groundHeight, eye.z));
-        model = glm::scale(model, Vector3(extent, 1, extent));
-        add(_ground, model, settings.groundColor);
-    }
     for (MeshRenderer* renderer : list.meshes) {
         Color color = renderer->sharedMaterial ? renderer->sharedMaterial->color() : Color::White();
         if (color.a <= 0.001f) {
@@ -258,13 +334,42 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         add(renderer->mesh, renderer->transform().localToWorldMatrix(), color);
     }
 
-    UseMeshProgram(viewProjection, eye, lighting);
+    // Opaque things first, then the ground and the sky only where nothing covers them: the software
+    // renderer skips the hidden pixels before shading them.
+    UseMeshProgram(viewProjection, eye, lighting, false);
     for (auto& [id, batch] : _opaque) {
         if (!batch.instances.empty()) {
             _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
             ++calls;
         }
     }
+    UseMeshProgram(viewProjection, eye, lighting, true);
+    for (auto& [id, batch] : _large) {
+        if (!batch.instances.empty()) {
+            _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
+            ++calls;
+        }
+    }
+    if (settings.drawGround) {
+        float extent = camera.farClipPlane() * 2;
+        Matrix4 model = glm::translate(Matrix4(1), Vector3(eye.x, settings.groundHeight, eye.z));
+        model = glm::scale(model, Vector3(extent, 1, extent));
+        MeshCache::Instance ground;
+        std::memcpy(ground.model, glm::value_ptr(model), sizeof(ground.model));
+        const Color& c = settings.groundColor;
+        ground.color[0] = c.r;
+        ground.color[1] = c.g;
+        ground.color[2] = c.b;
+        ground.color[3] = 1;
+        _groundProgram.Use();
+        glUniformMatrix4fv(_groundProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform1f(_groundProgram.Uniform("uAmbient"), lighting.ambient);
+        SetFog(_groundProgram, eye, lighting);
+        _meshes.DrawInstanced(_meshes.Get(_ground, frame), &ground, 1);
+        ++calls;
+    }
+    calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -288,7 +393,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     // Batches of meshes that are gone are dropped with them.
     if (frame % 120 == 0) {
         _meshes.Collect(frame);
-        for (auto* batches : {&_opaque, &_translucent}) {
+        for (auto* batches : {&_opaque, &_large, &_translucent}) {
             for (auto it = batches->begin(); it != batches->end();) {
                 it = it->second.instances.empty() ? batches->erase(it) : std::next(it);
             }
@@ -300,7 +405,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
 void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,
                              const Color& color, const Matrix4& viewProjection, const Vector3& cameraPosition,
                              const Lighting& lighting, uint64_t frame) {
-    UseMeshProgram(viewProjection, cameraPosition, lighting);
+    UseMeshProgram(viewProjection, cameraPosition, lighting, false);
     MeshCache::Instance instance;
     std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
     instance.color[0] = color.r;
@@ -311,17 +416,18 @@ void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matr
 }
 
 int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon) {
-    // Behind everything: drawn first, without depth.
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     _skyProgram.Use();
     glUniformMatrix4fv(_skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverseViewProjection));
     glUniform3f(_skyProgram.Uniform("uTop"), top.r, top.g, top.b);
     glUniform3f(_skyProgram.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+    constexpr int Rows = 24;
+    glUniform1f(_skyProgram.Uniform("uRows"), float(Rows));
     glBindVertexArray(_emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, (Rows + 1) * 2);
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     return 1;
 }
 

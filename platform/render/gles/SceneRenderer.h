@@ -54,7 +54,7 @@ private:
     };
 
     void UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
-                        const Lighting& lighting);
+                        const Lighting& lighting, bool large);
     int DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon);
     int DrawLines(const DrawList& list, const Matrix4& viewProjection, const Vector3& cameraPosition,
                   const Lighting& lighting);
@@ -64,6 +64,8 @@ private:
 
     MeshCache _meshes;
     GlProgram _meshProgram;
+    GlProgram _largeMeshProgram;
+    GlProgram _groundProgram;
     GlProgram _skyProgram;
     GlProgram _lineProgram;
     GlProgram _particleProgram;
@@ -72,6 +74,7 @@ private:
     GLuint _particleArray = 0, _particleBuffer = 0;
     std::shared_ptr<Mesh> _ground;
     std::unordered_map<uint64_t, Batch> _opaque;
+    std::unordered_map<uint64_t, Batch> _large; // opaque, fogged per pixel
     std::unordered_map<uint64_t, Batch> _translucent;
     std::vector<Batch*> _order;
     std::vector<float> _scratch;

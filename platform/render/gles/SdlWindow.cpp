@@ -28,6 +28,7 @@ struct SdlWindow::Handles {
     // Window overlays are attached in list order; ones added after the window opened (the boot scene
     // adds the debug panels) are attached at the next frame drawn.
     size_t overlaysAttached = 0;
+    bool drawEveryFrame = true;
 
     void AttachNewOverlays() {
         auto& overlays = WindowOverlay::List();
@@ -91,7 +92,8 @@ SdlWindow* SdlWindow::Open(Engine& engine, const Settings& settings, std::string
         error = failure.what();
         return nullptr;
     }
-    handles->visible = !settings.hidden;
+    // A hidden window still draws every frame (pictures, benchmarks); only a minimised one rests.
+    handles->visible = true;
     auto& window = engine.AddSystem<SdlWindow>(std::move(handles));
     Log::Info("Window: {}x{} on {} ({})", window.width(), window.height(), window.driver(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -111,6 +113,14 @@ SdlWindow::~SdlWindow() {
             overlays[i]->Detach();
         }
     }
+}
+
+void SdlWindow::SetDrawEveryFrame(bool draw) {
+    _handles->drawEveryFrame = draw;
+}
+
+void SdlWindow::Finish() {
+    glFinish();
 }
 
 int SdlWindow::width() const {
@@ -275,7 +285,7 @@ void SdlWindow::OnInput() {
 }
 
 void SdlWindow::OnRender() {
-    if (!_handles->visible) {
+    if (!_handles->visible || !_handles->drawEveryFrame) {
         return;
     }
     SDL_GL_MakeCurrent(_handles->window, _handles->context);

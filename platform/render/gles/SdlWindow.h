@@ -39,6 +39,11 @@ public:
 
     // Draws the current state again and writes it as a PNG file (throws a runtime error on failure).
     void SaveScreenshot(const std::filesystem::path& file);
+    // Whether each frame is drawn as it ends (on by default). Tests that step through many frames
+    // without looking turn it off and draw when they look.
+    void SetDrawEveryFrame(bool draw);
+    // Waits until the GPU has finished every frame drawn so far (benchmarks).
+    void Finish();
     int width() const;
     int height() const;
     int lastDrawCalls() const;

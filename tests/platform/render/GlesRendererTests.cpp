@@ -111,6 +111,18 @@ TEST_F(GlesRendererTest, EveryRendererOfOneMeshDrawsInOneInstancedCall) {
     EXPECT_EQ(window->lastDrawCalls(), 5);
 
     EXPECT_GT(picture.Count({0, 0, 540, 960}, Red, 0.35f), 2000) << "the planes are not on screen";
+
+    // Things wholly outside the view are not drawn at all; one reaching into it is.
+    Renderer(MeshFactory::Box(), Paint(Blue), {0, 0, -5});                // behind the camera
+    Renderer(MeshFactory::Box(), Paint(Blue), {40, 0, 10});               // far to the right
+    auto* edge = Renderer(MeshFactory::Box(), Paint(Blue), {0, 0, 1500}); // past the far plane
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 5);
+    edge->transform().SetPosition({3.5f, 0, 10}); // its left part on screen
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 6);
 }
 
 TEST_F(GlesRendererTest, TheSkyBlendsFromTheHorizonUpAndTheGroundFadesIntoTheFog) {

@@ -20,9 +20,7 @@ public:
 
 class SdlWindowTest : public Testing::WindowTest {
 protected:
-    void SetUp() override {
-        OpenWindow(360, 640);
-    }
+    void SetUp() override { OpenWindow(360, 640); }
 
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     static SDL_Event Mouse(Uint32 type, int x, int y) {

@@ -1,0 +1,52 @@
+#include "content/SkinLooks.h"
+
+#include "platform/render/MeshFactory.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
+
+namespace Content {
+using namespace Platform;
+
+std::shared_ptr<Platform::Mesh> SkinLooks::Mesh(SkinType type) {
+    if (type == SkinType::Bomb) {
+        // A round bomb with its fuse on top, in one mesh.
+        static const auto bomb = [] {
+            auto mesh = MeshFactory::Sphere(1.1f, 12, 16);
+            mesh->SetColor(Color::White());
+            auto fuse = MeshFactory::Cylinder(0.25f, 0.4f, 10);
+            Platform::Color rope{0.75f, 0.7f, 0.6f, 1};
+            mesh->Append(*fuse, glm::translate(Matrix4(1), Vector3(0, 1.2f, 0)), &rope);
+            return mesh;
+        }();
+        return bomb;
+    }
+    static const auto plane = MeshFactory::PaperPlane();
+    return plane;
+}
+
+Platform::Color SkinLooks::Color(SkinType type, int id) {
+    static constexpr std::array<Platform::Color, 8> Planes{{
+        {0.97f, 0.97f, 0.95f, 1}, // paper white
+        {0.95f, 0.3f, 0.3f, 1},
+        {0.25f, 0.55f, 0.98f, 1},
+        {1.0f, 0.8f, 0.2f, 1},
+        {0.35f, 0.8f, 0.45f, 1},
+        {0.65f, 0.4f, 0.95f, 1},
+        {1.0f, 0.55f, 0.2f, 1},
+        {0.98f, 0.5f, 0.75f, 1},
+    }};
+    static constexpr std::array<Platform::Color, 6> Bombs{{
+        {0.2f, 0.2f, 0.24f, 1},
+        {0.85f, 0.2f, 0.2f, 1},
+        {0.2f, 0.45f, 0.9f, 1},
+        {0.95f, 0.75f, 0.15f, 1},
+        {0.3f, 0.75f, 0.4f, 1},
+        {0.7f, 0.35f, 0.9f, 1},
+    }};
+    size_t index = size_t(id < 0 ? -id : id);
+    return type == SkinType::Bomb ? Bombs[index % Bombs.size()] : Planes[index % Planes.size()];
+}
+
+} // namespace Content
