@@ -2,6 +2,7 @@
 
 #include "content/UiBuilder.h"
 #include "content/flight/FinishLinePlacement.h"
+#include "content/flight/FlightGround.h"
 #include "content/flight/FlightLevels.h"
 #include "content/flight/FlightSkins.h"
 #include "core/config/ConfigManager.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -80,15 +82,25 @@ struct FlightRig {
 
 void BuildGround() {
     auto* world = GameObject::Create("World");
+    auto* look = world->AddComponent<RenderSettings>();
+    look->skyTopColor = Rgb(60, 150, 250);
+    look->skyHorizonColor = Rgb(200, 235, 255);
+    look->groundColor = Rgb(105, 195, 90);
+    look->groundHeight = -0.6f;
+    look->fogStart = 110;
+    look->fogEnd = 450;
+    look->ambient = 0.6f;
     Model("Ground", world->transform(), MeshFactory::Box(), {1500, -0.5f, 0}, {3400, 1, 600},
-          Rgb(120, 190, 110));
-    // Low hills well clear of the lanes either side give the speed something to pass.
+          Rgb(105, 195, 90));
+    Flight::FlightGround::Build(world->transform());
+    // Low hills past the fields either side; one shared mesh, so they all draw in one call.
+    auto hill = MeshFactory::Sphere(0.5f, 8, 12);
     for (int i = 0; i < 24; ++i) {
         float x = 60.0f + 140.0f * float(i);
-        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (90.0f + float((i * 37) % 50));
-        float height = 6.0f + float((i * 53) % 10);
-        Model("Hill" + std::to_string(i), world->transform(), MeshFactory::Sphere(), {x, 0, side},
-              {70, height * 2, 50}, Rgb(95, 165, 90));
+        float side = (i % 2 == 0 ? 1.0f : -1.0f) * (110.0f + float((i * 37) % 50));
+        float height = 8.0f + float((i * 53) % 12);
+        Model("Hill" + std::to_string(i), world->transform(), hill, {x, 0, side}, {70, height * 2, 50},
+              i % 3 == 0 ? Rgb(80, 175, 85) : Rgb(120, 200, 80));
     }
 }
 
@@ -161,7 +173,7 @@ void BuildCamera(FlightRig& flight) {
     auto* object = GameObject::Create("Main Camera", flight.carrier->transform());
     object->SetTag("MainCamera");
     auto* camera = object->AddComponent<Camera>();
-    camera->SetClipPlanes(0.3f, 1500);
+    camera->SetClipPlanes(0.3f, 520);
     flight.follower = object->AddComponent<CameraMovement>();
     flight.follower->player = flight.carrier;
     flight.follower->moveSpeed = 10;
@@ -176,11 +188,12 @@ void BuildCamera(FlightRig& flight) {
     object->transform().SetLocalPosition(rig->startPosition);
     object->transform().SetEulerAngles(rig->startRotation);
     camera->SetFieldOfView(rig->startFieldOfView);
-    // The game view: behind and above, looking down the flight line over the whole arrow.
+    // The game view: a chase view behind and above the arrow, tilted down just enough that the horizon
+    // stays in the top of the frame and the rings ahead stand up over the river.
     rig->gameDuration = 1.2f;
-    rig->gamePosition = {-44, 30, 0};
-    rig->gameRotation = {36.9f, 90, 0};
-    rig->gameFieldOfView = 41;
+    rig->gamePosition = {-46, 21, 0};
+    rig->gameRotation = {17, 90, 0};
+    rig->gameFieldOfView = 44;
     // The end view: ahead of where the group stops, looking back at it.
     rig->endFieldOfView = 54.5f;
     rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
@@ -195,7 +208,7 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {41, 44, 47, 50, 53, 56, 60, 63, 66, 70};
+    flight.cameraView->cameraDistance = {44, 47, 50, 53, 57, 60, 64, 68, 71, 75};
 }
 
 void BuildFinishLine(FlightRig& flight) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace Platform {
+class Transform;
+}
+
+namespace Content::Flight {
+
+// The land under the flight path: a river along the flight line with striped banks, a patchwork of
+// fields either side, trees and posts. It is built in sections along the flight, each one mesh, so
+// that the whole of what is in view draws in a handful of calls and sections out of view cost nothing.
+// Its shapes are placed by a fixed hash, never by the game's random source, so that a level plays the
+// same with or without it.
+class FlightGround {
+public:
+    // The stretch of the flight line the land covers (world x); the longest level finishes well inside.
+    static constexpr float StartX = -240;
+    static constexpr float EndX = 3240;
+    static constexpr float SectionLength = 120;
+    // Half the width of the river under the flight line.
+    static constexpr float RiverHalfWidth = 8;
+
+    static void Build(Platform::Transform& parent);
+};
+
+} // namespace Content::Flight
