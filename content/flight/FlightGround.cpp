@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -56,7 +57,7 @@ void Tree(Mesh& section, const Shapes& shapes, Vector3 foot, float size, const C
                    &leaves);
 }
 
-std::shared_ptr<Mesh> BuildSection(int index, const Shapes& shapes) {
+std::shared_ptr<Mesh> BuildSection(int index, float centre, const Shapes& shapes) {
     static const Color Water = Rgb(45, 140, 230);
     static const Color Sand = Rgb(250, 225, 150);
     static const Color Fields[] = {Rgb(125, 215, 95), Rgb(95, 190, 80),   Rgb(170, 225, 90),
@@ -69,6 +70,7 @@ std::shared_ptr<Mesh> BuildSection(int index, const Shapes& shapes) {
     constexpr float Gap = 1.2f;
     constexpr int Columns = 6;
     constexpr float Bank = 2.5f;
+    constexpr float StartClearing = 80;
 
     auto section = std::make_shared<Mesh>("GroundSection" + std::to_string(index));
     // Built around the section's own centre: the renderer culls a mesh by its reach from its origin.
@@ -105,6 +107,10 @@ std::shared_ptr<Mesh> BuildSection(int index, const Shapes& shapes) {
             float x = x0 + 4 + (FlightGround::SectionLength - 8) * Hash(index, i, int(side) + 7);
             float z = side * (river + Bank + 2 + 70 * Hash(index, i, int(side) + 11) * Hash(i, index, 3));
             float size = 2.5f + 2.5f * Hash(i, index, int(side) + 5);
+            // The start view looks at the waiting plane over a clearing, with nothing in front of it.
+            if (std::abs(centre + x) < StartClearing) {
+                continue;
+            }
             Tree(*section, shapes, {x, 0, z}, size, Leaves[int(Hash(index, i, int(side) + 13) * 5) % 5]);
         }
     }
@@ -122,7 +128,7 @@ void FlightGround::Build(Transform& parent) {
         auto* object = GameObject::Create("GroundSection" + std::to_string(i), parent);
         object->transform().SetLocalPosition({StartX + SectionLength * (float(i) + 0.5f), 0, 0});
         auto* renderer = object->AddComponent<MeshRenderer>();
-        renderer->mesh = BuildSection(i, shapes);
+        renderer->mesh = BuildSection(i, object->transform().position().x, shapes);
         renderer->sharedMaterial = material;
     }
 }

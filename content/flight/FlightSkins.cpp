@@ -58,7 +58,9 @@ std::unique_ptr<Template> MakePlane(int id) {
         root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.3f, 1});
         auto* model = GameObject::Create("Model", root.transform());
         auto* renderer = model->AddComponent<MeshRenderer>();
-        renderer->mesh = MeshFactory::PaperPlane();
+        // Every plane of every skin shares one mesh: a full group draws in one call.
+        static const auto paperPlane = MeshFactory::PaperPlane();
+        renderer->mesh = paperPlane;
         auto* slot = GameObject::Create("BombSlot", root.transform());
         slot->transform().SetLocalPosition({0, -0.2f, 0.1f});
         auto* plane = root.AddComponent<Gameplay::Fly::PlaneController>();
@@ -76,7 +78,8 @@ std::unique_ptr<Template> MakeBomb(int id, Color color) {
     return std::make_unique<Template>("BombSkin_" + std::to_string(id), [color](GameObject& root) {
         root.transform().SetLocalScale({0.18f, 0.18f, 0.18f});
         auto* renderer = root.AddComponent<MeshRenderer>();
-        renderer->mesh = MeshFactory::Sphere();
+        static const auto ball = MeshFactory::Sphere();
+        renderer->mesh = ball;
         renderer->sharedMaterial = std::make_shared<Material>();
         renderer->sharedMaterial->SetColor(color);
     });

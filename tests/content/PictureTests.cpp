@@ -4,6 +4,7 @@
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
 #include "core/ui/windows/WindowsManager.h"
+#include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/flight/Ring.h"
@@ -185,6 +186,28 @@ TEST_F(PictureTest, FlightShowsThePlanesAndTheRingsAhead) {
     EXPECT_LE(window->lastDrawCalls(), 60) << "every renderer of one mesh draws in one call";
 }
 
+// The chase view keeps the horizon in the top of the frame, and a full group of fifty-five planes, the
+// land and everything ahead still draw within the frame's budget of calls.
+TEST_F(PictureTest, AFullGroupFliesUnderTheSkyWithinTheDrawCallBudget) {
+    BootIntoFlight();
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    engine->RunFor(2);
+    auto& group = *GameObject::Find("Planes")->GetComponent<Gameplay::Fly::PlanesManager>();
+    group.bonusManager().ApplyBonus(Gameplay::Fly::BonusType::Add, 55 - group.PlanesCount());
+    ASSERT_EQ(group.PlanesCount(), 55);
+    engine->RunFor(1);
+    Picture picture = Look("full-group");
+    EXPECT_LE(window->lastDrawCalls(), 60)
+        << "a plane, a shape of the land or an obstacle has a mesh of its own";
+
+    Vector3 carrier = GameObject::Find("Carrier")->transform().position();
+    Vector3 sky = Camera::Main()->WorldToScreenPoint(carrier + Vector3{2000, 400, 0});
+    ASSERT_GT(sky.z, 0);
+    ASSERT_TRUE(sky.y > 0 && sky.y < 960) << "the sky is out of the frame at " << sky.y;
+    Color above = picture.At(int(sky.x), int(sky.y));
+    EXPECT_GT(above.b, above.r + 0.1f) << "no sky over the horizon";
+}
+
 TEST_F(PictureTest, TheRewardWindowShowsItsButtons) {
     BootIntoFlight();
     Testing::TapByPath(*engine, "startButton", 0.1);
@@ -196,8 +219,10 @@ TEST_F(PictureTest, TheRewardWindowShowsItsButtons) {
     Rect next = ScreenRectOf("continueButton");
     ASSERT_GT(bonus.width, 0);
     ASSERT_GT(next.width, 0);
-    EXPECT_GT(Inked(picture, bonus, {0.95f, 0.55f, 0.15f}), int(bonus.width * bonus.height / 2)) << "no bonus button";
-    EXPECT_GT(Inked(picture, next, {0.16f, 0.7f, 0.42f}), int(next.width * next.height / 2)) << "no continue button";
+    EXPECT_GT(Inked(picture, bonus, {0.95f, 0.55f, 0.15f}), int(bonus.width * bonus.height / 2))
+        << "no bonus button";
+    EXPECT_GT(Inked(picture, next, {0.16f, 0.7f, 0.42f}), int(next.width * next.height / 2))
+        << "no continue button";
     // Their labels are drawn on them.
     EXPECT_GT(Inked(picture, bonus, Color::White()), 150);
     EXPECT_GT(Inked(picture, next, Color::White()), 150);
