@@ -154,9 +154,9 @@ void FlyFullGroup(benchmark::State& state, const std::filesystem::path& folder) 
         return;
     }
 
-    Content::Flight::LevelDescription::BreakableEntry spec;
-    spec.columns = 8;
-    spec.rows = 6; // 48 crates
+    Content::Flight::LevelDescription::BreakableEntry wallEntry;
+    wallEntry.columns = 8;
+    wallEntry.rows = 6; // 48 crates
     auto* scenery = GameObject::Create("Scenery");
     ObjectDestruction::Destruction* wall = nullptr;
     std::vector<double> frames;
@@ -165,8 +165,8 @@ void FlyFullGroup(benchmark::State& state, const std::filesystem::path& folder) 
         if (wall != nullptr) {
             Object::Destroy(&wall->gameObject());
         }
-        spec.position = movement->transform().position() + Vector3(3, 0, 0);
-        wall = &Content::Flight::Breakables::Build(scenery->transform(), spec);
+        wallEntry.position = movement->transform().position() + Vector3(3, 0, 0);
+        wall = &Content::Flight::Breakables::Build(scenery->transform(), wallEntry);
         engine.Step(0); // the wall starts
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();

@@ -9,6 +9,9 @@
 #include "platform/engine/Transform.h"
 #include "platform/input/EventSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace App::Sim {
 using namespace Platform;
 
@@ -96,19 +99,34 @@ void FlightBot::OnInput() {
     Steer(view);
 }
 
+// The game reads only which way the finger moved since the last physics step, and while the finger is up
+// it reads "still". A new touch is compared with where the last one ended, so the bot lifts the finger
+// while it holds far from the middle, and puts it down again on the side that gives the way it wants
+// next: no step then heads the wrong way.
 void FlightBot::Steer(const FlightView& view) {
     int dir = FlightPolicy::Steer(view.sidePosition, _sideVelocity, _target, view.moveDuration, Lead);
+    float width = float(Screen::width());
+    float centre = width * 0.5f;
+    Vector2 at = _finger.position();
     if (dir == 0) {
+        if (_finger.down() && std::abs(at.x - centre) > RecentreDistance) {
+            _finger.Lift(); // up reads as still, and frees the finger to come down in the middle
+        }
         return; // a finger held still holds the group where it is
     }
     // A finger moving left heads for the maximum side position, one moving right for the minimum.
-    Vector2 next = _finger.position() + Vector2(dir > 0 ? -DragPixels : DragPixels, 0);
-    float width = float(Screen::width());
+    float step = dir > 0 ? -DragPixels : DragPixels;
+    if (!_finger.down()) {
+        bool centreGoesTheRightWay = (centre - at.x) * step > 0;
+        float x = centreGoesTheRightWay ? centre : at.x + step;
+        _finger.Press({std::clamp(x, EdgeMargin, width - EdgeMargin), at.y});
+        return;
+    }
+    Vector2 next = at + Vector2(step, 0);
     if (next.x < EdgeMargin || next.x > width - EdgeMargin) {
-        // Out of room: put the finger down again on the far side. The game compares a new touch with
-        // where the last one ended, so that one step heads the wrong way; the next ones are right.
-        float x = dir > 0 ? width - EdgeMargin : EdgeMargin;
-        _finger.Press({x, _finger.position().y});
+        // Out of room while still heading outwards: down again in the middle. That one step heads the
+        // wrong way; the next ones are right.
+        _finger.Press({centre, at.y});
         return;
     }
     _finger.MoveTo(next);

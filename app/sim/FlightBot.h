@@ -19,7 +19,9 @@ class Finger;
 class FlightBot final : public Platform::EngineSystem {
 public:
     // Pixels the finger moves per frame while it steers; only the direction matters to the game.
-    static constexpr float DragPixels = 3;
+    static constexpr float DragPixels = 2;
+    // While holding, a finger further than this from the middle of the screen is lifted.
+    static constexpr float RecentreDistance = 250;
     // How often the policy plans again, in frames.
     static constexpr int PlanFrames = 6;
 

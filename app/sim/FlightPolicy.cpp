@@ -15,7 +15,9 @@ using Gameplay::Fly::BonusType;
 namespace {
 
 constexpr float Step = float(Engine::FixedDeltaTime);
-constexpr float DeadBand = 0.05f;  // world units: close enough to hold
+// World units close enough to hold: one physics step of the finger already shoves the mount about this
+// far, so finer corrections overshoot.
+constexpr float DeadBand = 0.3f;
 constexpr int Candidates = 13;     // evenly spaced side positions tried on every plan
 constexpr int LaterCandidates = 7; // ... and as the second half of a plan
 
@@ -134,7 +136,8 @@ FlightView::Box At(const FlightView::ObstacleSight& obstacle, float time) {
 // Whether the box can meet the formation at all across and up (the cheap test before the slots').
 bool Clear(const FlightView::Box& box, const FlightView::Span& spread, const FlightView::Span& heights,
            float mount) {
-    return box.side.Overlaps({spread.min + mount, spread.max + mount}) && box.height.Overlaps(heights);
+    return box.side.Overlaps({spread.min + mount, spread.max + mount}, FlightPolicy::Caution) &&
+           box.height.Overlaps(heights);
 }
 
 } // namespace
@@ -147,7 +150,7 @@ int FlightPolicy::Steer(float position, float velocity, float target, float move
 }
 
 FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float velocity, const Plan& plan,
-                                            float seconds) {
+                                            float seconds, float caution) {
     Group group;
     group.logical = view.logicalCount;
     for (const auto& slot : view.slots) {
@@ -195,11 +198,11 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
     }
 
     auto meets = [&](size_t slot, float travelled, float side, const FlightView::Span& ahead,
-                     const FlightView::Span& otherSide, const FlightView::Span& height) {
+                     const FlightView::Span& otherSide, const FlightView::Span& height, float margin) {
         const auto& s = view.slots[slot];
         FlightView::Span slotAhead{s.ahead.min + travelled, s.ahead.max + travelled};
         FlightView::Span slotSide{s.side.min + side, s.side.max + side};
-        return slotAhead.Overlaps(ahead) && slotSide.Overlaps(otherSide) && s.height.Overlaps(height);
+        return slotAhead.Overlaps(ahead) && slotSide.Overlaps(otherSide, margin) && s.height.Overlaps(height);
     };
 
     std::vector<size_t> hits;
@@ -223,7 +226,8 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
                 continue;
             }
             for (size_t slot = 0; slot < group.taken.size(); ++slot) {
-                if (group.taken[slot] && meets(slot, travelled, mount, box.ahead, box.side, box.height)) {
+                if (group.taken[slot] &&
+                    meets(slot, travelled, mount, box.ahead, box.side, box.height, caution)) {
                     group.taken[slot] = false;
                     --group.live;
                     group.logical = std::max(0.0, group.logical - 1);
@@ -242,7 +246,8 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
                 continue;
             }
             for (size_t slot = 0; slot < group.taken.size(); ++slot) {
-                if (group.taken[slot] && meets(slot, travelled, mount, ring.ahead, ring.side, ring.height)) {
+                if (group.taken[slot] && meets(slot, travelled, mount, ring.ahead, ring.side, ring.height,
+                                               Costly(ring.type) ? caution : -caution)) {
                     fired[r] = true;
                     hits.push_back(r);
                     break;
@@ -321,13 +326,14 @@ float FlightPolicy::ChooseTarget(const FlightView& view, float velocity, double 
         }
     }
 
+    float caution = _mode == Mode::Best ? Caution : -Caution;
     // Straight for one position first; then plans that hold (or head for that best) a while and only
     // then go elsewhere, for a ring that lies beyond something in the way.
     float chosen = view.sidePosition;
     double chosenScore = 0, chosenMove = 0;
     bool first = true;
     for (float target : targets) {
-        double score = Score(Predict(view, velocity, Plan::To(target), PlanSeconds));
+        double score = Score(Predict(view, velocity, Plan::To(target), PlanSeconds, caution));
         double move = std::abs(double(target) - view.sidePosition);
         if (first || Prefer(score, move, chosenScore, chosenMove)) {
             chosen = target;
@@ -345,7 +351,8 @@ float FlightPolicy::ChooseTarget(const FlightView& view, float velocity, double 
     for (float firstTarget : {view.sidePosition, chosen}) {
         for (float switchAt : {0.5f, 1.0f}) {
             for (float later : laterTargets) {
-                double score = Score(Predict(view, velocity, {firstTarget, later, switchAt}, PlanSeconds));
+                double score =
+                    Score(Predict(view, velocity, {firstTarget, later, switchAt}, PlanSeconds, caution));
                 double move =
                     std::abs(double(firstTarget) - view.sidePosition) + std::abs(double(later) - firstTarget);
                 if (Prefer(score, move, chosenScore, chosenMove)) {

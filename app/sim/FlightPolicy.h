@@ -43,8 +43,14 @@ public:
         static Plan To(float target) { return {target, target, 0}; }
     };
 
-    // Plays `seconds` of flight following the plan, with the steering rule below.
-    static Outcome Predict(const FlightView& view, float velocity, const Plan& plan, float seconds);
+    // World units of room a careful plan keeps: what costs planes counts as met this much early, a ring
+    // that adds them only when met this much in. The mount's own wobble is about this size.
+    static constexpr float Caution = 0.3f;
+
+    // Plays `seconds` of flight following the plan, with the steering rule below. A negative `caution`
+    // plans for the worst: what costs planes must be met well inside, what adds them counts early.
+    static Outcome Predict(const FlightView& view, float velocity, const Plan& plan, float seconds,
+                           float caution = Caution);
 
     // The finger's job for one physics step: +1 heads for the maximum side position, -1 for the minimum,
     // 0 holds still so that the remaining motion dies away. Holds once the motion left would carry the

@@ -7,6 +7,7 @@
 #include "content/flight/FlightLevels.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaver.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "core/wallet/PlayerWallet.h"
@@ -118,12 +119,13 @@ SimRunner::SimRunner(SimOptions options, std::FILE* out) : _options(std::move(op
 SimRunner::~SimRunner() = default;
 
 void SimRunner::InstallPlayers(Engine& engine) {
+    // A script replaces the flying only; the folding, like the windows, is played for it.
     if (!_options.useScript) {
         engine.AddSystem<FlightBot>(_finger, _options.policy, _options.seed);
-        engine.AddSystem<FoldBot>(_finger);
     }
+    engine.AddSystem<FoldBot>(_finger);
     // The players of other scenes join here, each an EngineSystem that acts while its scene is active
-    // and touches the game only through `_finger` (the folding scene's bot, for instance).
+    // and touches the game only through `_finger`.
 }
 
 int SimRunner::Run() {
@@ -153,6 +155,9 @@ int SimRunner::Run() {
         engine.Step(engine.frameDuration());
     }
     engine.scenes().activeSceneChanged.Remove(sceneToken);
+    if (_done && !engine.quitRequested()) {
+        Settle(engine);
+    }
     engine.NotifyQuit();
     if (_current && !_done) {
         Log::Warning("tolvane sim: the game quit during level {}", _current->result.level);
@@ -161,6 +166,32 @@ int SimRunner::Run() {
     std::fprintf(_out, "%s\n", (_options.json ? _summary.ToJson() : _summary.ToText()).c_str());
     std::fflush(_out);
     return complete ? 0 : 1;
+}
+
+// The last level's progress was handed to the autosave as the scene reloaded. A save asked for while
+// the previous write is still under way waits for the autosave's next periodic write, and a write takes
+// real time (the file is flushed to disk) while game time races on. So the runner plays on until a
+// write that began after the level has finished, however many game seconds that takes.
+void SimRunner::Settle(Engine& engine) {
+    if (!ManagersHolder::Contains<Core::DataStorage::DataSaveSystem>()) {
+        return;
+    }
+    auto& saves = ManagersHolder::GetManager<Core::DataStorage::DataSaveSystem>();
+    bool earlier = saves.isWriting(); // a write from before the level's end must finish first
+    bool begun = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SettleSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        engine.Step(engine.frameDuration());
+        bool writing = saves.isWriting();
+        if (earlier) {
+            earlier = writing;
+        } else if (writing) {
+            begun = true;
+        } else if (begun) {
+            return;
+        }
+    }
+    Log::Warning("tolvane sim: no save file write finished within {} s after the last level", SettleSeconds);
 }
 
 void SimRunner::OnSceneChanged(Scene previous, Scene next) {

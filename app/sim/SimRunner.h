@@ -30,6 +30,8 @@ class SimRunner {
 public:
     // Seconds an element must have been tappable before the runner taps it, as a player's reaction.
     static constexpr double ReactionSeconds = 0.25;
+    // Most real seconds the runner waits after the last level for its save to be written.
+    static constexpr double SettleSeconds = 10;
 
     SimRunner(SimOptions options, std::FILE* out);
     ~SimRunner();
@@ -59,6 +61,7 @@ private:
     };
 
     void InstallPlayers(Platform::Engine& engine);
+    void Settle(Platform::Engine& engine);
     void OnSceneChanged(Platform::Scene previous, Platform::Scene next);
     void BeginLevel(const Platform::Scene& scene);
     void EndLevel();

@@ -54,7 +54,13 @@ void KeepBackup(const std::filesystem::path& path, const std::filesystem::path& 
 
 DataSaveSystem::DataSaveSystem() : DataSaveSystem(DataFolder::File(FileName)) {}
 
-DataSaveSystem::DataSaveSystem(std::filesystem::path path) : _path(std::move(path)) {}
+DataSaveSystem::DataSaveSystem(std::filesystem::path path) : _path(std::move(path)) {
+    _write->owner = this;
+}
+
+DataSaveSystem::~DataSaveSystem() {
+    _write->owner = nullptr;
+}
 
 std::filesystem::path DataSaveSystem::BackupPath() const {
     return _path.parent_path() / BackupFileName;
@@ -182,10 +188,12 @@ void DataSaveSystem::UpdateStorage() {
 }
 
 void DataSaveSystem::WriteToFile() {
-    if (*_isWriting) {
+    if (_write->writing) {
+        _write->requested = true;
         return;
     }
-    *_isWriting = true;
+    _write->writing = true;
+    _write->requested = false;
     std::shared_ptr<Nrbf::Graph> snapshot;
     try {
         if (_storage == nullptr) {
@@ -193,7 +201,7 @@ void DataSaveSystem::WriteToFile() {
         }
         snapshot = std::make_shared<Nrbf::Graph>(BinarySerializer::Snapshot(*_storage));
     } catch (...) {
-        *_isWriting = false;
+        _write->writing = false;
         Log::Error("Unhandled exception in the save file write: {}",
                    DescribeException(std::current_exception()));
         return;
@@ -206,12 +214,16 @@ void DataSaveSystem::WriteToFile() {
         }
         AtomicFile::Write(path, image);
     });
-    _lastWrite.ContinueWith([isWriting = _isWriting, fileIsGood = _fileIsGood](const Task<>& done) {
-        *isWriting = false;
+    _lastWrite.ContinueWith([write = _write, fileIsGood = _fileIsGood](const Task<>& done) {
+        write->writing = false;
         if (done.IsFaulted()) {
             Log::Error("Unhandled exception in the save file write: {}", DescribeException(done.Exception()));
         } else {
             *fileIsGood = true;
+        }
+        // A request that came during this write: the state it wanted saved is at least the current one.
+        if (write->requested && write->owner != nullptr) {
+            write->owner->WriteToFile();
         }
     });
 }

@@ -18,8 +18,9 @@ namespace Core::DataStorage {
 // containers at once), the engine's worker turns the snapshot into the file image, and the image replaces
 // "data" through a temporary file that is flushed and renamed over it, so a crash leaves the old or the
 // new file, never a torn one. The file being replaced is kept as "data.bak" first. At most one write runs
-// at a time: a request that meets a running write is dropped. A failed write is logged and clears the
-// flag, so the next request writes again.
+// at a time: a request that meets a running write is remembered, and one more write of the state as it is
+// then starts when the running one ends, so the last change always reaches the file. A failed write is
+// logged and clears the flag, so the next request writes again.
 //
 // Reads: a damaged "data" is moved aside as "data.damaged-<UTC time>" with an error line; the game then
 // goes on from "data.bak" when that reads (put back as "data"), else from empty storage.
@@ -34,6 +35,9 @@ public:
     // The file is "data" in the persistent data folder.
     DataSaveSystem();
     explicit DataSaveSystem(std::filesystem::path path);
+    ~DataSaveSystem() override;
+    DataSaveSystem(const DataSaveSystem&) = delete;
+    DataSaveSystem& operator=(const DataSaveSystem&) = delete;
 
     void Load();
     // Reads the file into the storage root; errors pass to the caller.
@@ -49,7 +53,7 @@ public:
     void WriteToFile();
     void Save() override;
 
-    bool isWriting() const { return *_isWriting; }
+    bool isWriting() const { return _write->writing; }
     // The last write started (invalid before the first); completes on the main thread.
     const Platform::Task<>& lastWrite() const { return _lastWrite; }
     const std::shared_ptr<DataStorage>& storage() const { return _storage; }
@@ -68,8 +72,13 @@ private:
     std::filesystem::path _path;
     std::shared_ptr<DataStorage> _storage;
     std::vector<std::shared_ptr<IDataSaveContainer>> _dataSaveContainers;
-    // Shared with the write's continuation, which may outlive the system.
-    std::shared_ptr<bool> _isWriting = std::make_shared<bool>(false);
+    // Shared with the write's continuation, which may outlive the system (then `owner` is null).
+    struct WriteState {
+        bool writing = false;
+        bool requested = false; // asked while writing: write again when this write ends
+        DataSaveSystem* owner = nullptr;
+    };
+    std::shared_ptr<WriteState> _write = std::make_shared<WriteState>();
     // Whether "data" holds a good save, which the next write keeps as "data.bak" (never a damaged file
     // that could not be moved aside).
     std::shared_ptr<bool> _fileIsGood = std::make_shared<bool>(false);

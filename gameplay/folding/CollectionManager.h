@@ -17,8 +17,8 @@ public:
     // FoldPlane(StartId).
     bool FirstPlaneFolded() override;
     // True, and nothing else, when the player already has the plane. Otherwise the plane becomes the
-    // folding scene's plane and the player's (before it is folded, so a folding is offered only once),
-    // the folding scene is loaded, and the answer is false.
+    // player's (before it is folded, so a folding is offered only once) and the folding scene's plane,
+    // also when the stored map did not know it, the folding scene is loaded, and the answer is false.
     bool FoldPlane(int id);
 
 private:

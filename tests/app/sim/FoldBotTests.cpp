@@ -83,6 +83,13 @@ protected:
         return saver ? saver->GetData<std::shared_ptr<FoldManager::FoldPlanes>>("FoldPlanes", nullptr)
                      : nullptr;
     }
+    // Lets the autosave's pending write reach the disk (it runs on the worker, in real time).
+    void FinishWrites() {
+        Frame();
+        engine->worker().WaitIdle();
+        Frame();
+        Frame();
+    }
     // Lets the bot fold the plane of the scene; true once the flight scene has loaded.
     bool FoldToFlight(double maxSeconds = 40) {
         return engine->RunUntil([this] { return flightLoads > 0; }, maxSeconds);
@@ -106,13 +113,14 @@ TEST_F(FoldingSceneTest, AFreshDataFolderGoesThroughPrivacyAndTheFirstFoldingToF
             "FoldPlanes", nullptr);
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE((*stored)[1]);
-    ASSERT_TRUE(engine->RunUntil([this] { return SavedFoldPlanes() != nullptr; }, 2));
+    FinishWrites();
+    ASSERT_NE(SavedFoldPlanes(), nullptr);
     EXPECT_TRUE((*SavedFoldPlanes())[1]);
 
     ASSERT_TRUE(FoldToFlight());
     EXPECT_EQ(flightLoads, 1);
     EXPECT_TRUE(log.Contains("Completeed = "));
-    engine->RunFor(1);
+    FinishWrites();
     auto saved = SavedFoldPlanes();
     ASSERT_NE(saved, nullptr);
     EXPECT_TRUE((*saved)[1]);
@@ -121,7 +129,8 @@ TEST_F(FoldingSceneTest, AFreshDataFolderGoesThroughPrivacyAndTheFirstFoldingToF
 
 TEST_F(FoldingSceneTest, TheSecondLaunchGoesStraightToFlight) {
     BootToFolding();
-    ASSERT_TRUE(engine->RunUntil([this] { return SavedFoldPlanes() != nullptr; }, 2));
+    FinishWrites();
+    ASSERT_NE(SavedFoldPlanes(), nullptr);
     // The player quits before folding; the next launch boots again on the same data folder.
     engine.reset();
     ManagersHolder::ClearForTests();

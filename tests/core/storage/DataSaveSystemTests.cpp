@@ -76,9 +76,9 @@ TEST_F(DataSaveSystemTest, ARestartFindsTheSavedContainersAsTheSameClassesInOrde
     EXPECT_EQ(restarted->GetDataSaveContainer<Core::Wallet::Wallet<CurrencyType>>(), nullptr);
 }
 
-// The snapshot is taken when the write starts: later changes wait for the next write, and a request that
-// meets a running write is dropped (the root is still rebuilt).
-TEST_F(DataSaveSystemTest, OneWriteAtATimeOfTheStateWhenItStarted) {
+// The snapshot is taken when the write starts; requests that meet a running write are folded into one
+// more write, of the state when that write ends, so the last change is never left unsaved.
+TEST_F(DataSaveSystemTest, OneWriteAtATimeAndRequestsDuringItWriteTheLatestStateOnceMore) {
     auto system = NewSystem();
     auto saver = std::make_shared<DataSaver>();
     system->AddSaveContainer(saver);
@@ -87,14 +87,21 @@ TEST_F(DataSaveSystemTest, OneWriteAtATimeOfTheStateWhenItStarted) {
     saver->PutData("Level", Net::Box(2));
     auto firstRoot = system->storage();
     system->Save();
-    EXPECT_NE(system->storage(), firstRoot);
-    FinishWrites();
-    EXPECT_EQ(Level(ReadFile("data")), 1);
+    saver->PutData("Level", Net::Box(3));
     system->Save();
+    EXPECT_NE(system->storage(), firstRoot);
+    engine->worker().WaitIdle();
+    EXPECT_EQ(Level(ReadFile("data")), 1); // the first write held its own snapshot
+    Frame();                               // its end starts the follow-up
+    EXPECT_TRUE(system->isWriting());
     FinishWrites();
-    EXPECT_EQ(Level(ReadFile("data")), 2);
+    EXPECT_FALSE(system->isWriting());
+    EXPECT_EQ(Level(ReadFile("data")), 3);
     // The file it replaced is kept.
     EXPECT_EQ(Level(ReadFile("data.bak")), 1);
+    // Nothing asked meanwhile: no further write.
+    FinishWrites();
+    EXPECT_FALSE(system->isWriting());
 }
 
 TEST_F(DataSaveSystemTest, RemoveAllThenSaveLeavesARootWithoutContainers) {

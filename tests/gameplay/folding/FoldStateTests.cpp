@@ -1,11 +1,13 @@
 #include "core/registry/ManagersHolder.h"
 #include "core/storage/DataSaveWatcher.h"
 #include "core/storage/DataSaver.h"
+#include "core/wallet/PlayerWallet.h"
 #include "gameplay/folding/CollectionManager.h"
 #include "gameplay/folding/FoldManager.h"
 #include "gameplay/folding/FoldPlane.h"
 #include "gameplay/folding/FoldPlanesPool.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -18,7 +20,7 @@ using Gameplay::Folding::FoldPlaneTemplate;
 
 namespace {
 
-// The registry as the start-up leaves it by phase 7 (value store and autosave), a folding scene that
+// The registry as the start-up leaves it by phase 7 (value store, wallet and autosave), a folding scene that
 // counts its loads, and a pool of the given plane ids.
 class FoldStateTest : public Testing::EngineTest {
 protected:
@@ -30,7 +32,10 @@ protected:
     void SetUp() override {
         ManagersHolder::ClearForTests();
         ManagersHolder::AddManager(dataSaver);
-        watcher = GameObject::Create("DataSaveWatcher")->AddComponent<Core::DataStorage::DataSaveWatcher>();
+        ManagersHolder::AddManager(std::make_shared<PlayerWallet>());
+        auto* watcherObject = GameObject::Create("DataSaveWatcher");
+        DontDestroyOnLoad(*watcherObject); // as the start-up places it: it outlives the scene loads
+        watcher = watcherObject->AddComponent<Core::DataStorage::DataSaveWatcher>();
         ManagersHolder::AddManager(*watcher);
         engine->scenes().Register(FoldManager::foldSceneName, [this](SceneContent&) { ++foldSceneLoads; });
         UsePool({1, 2, 3});
@@ -134,6 +139,17 @@ TEST_F(FoldStateTest, TheFirstFoldingIsRecordedBeforeTheFoldingSceneOpens) {
     EXPECT_TRUE(collection.FirstPlaneFolded());
     Frame();
     EXPECT_EQ(foldSceneLoads, 1);
+}
+
+// A save from before the pool gained plane 3: folding it still shows plane 3.
+TEST_F(FoldStateTest, APlaneTheStoredMapLacksIsTheOneFolded) {
+    dataSaver->PutData("FoldPlanes", FoldManager::FoldPlanes::Make({{1, true}}));
+    auto fold = MakeFoldManager();
+    Gameplay::CollectionManager collection;
+    EXPECT_FALSE(collection.FoldPlane(3));
+    EXPECT_EQ(fold->PlaneId(), 3);
+    EXPECT_TRUE(fold->IsPlaneCompleted(3));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(FoldStateTest, ABoughtPlaneIsFoldedOnlyOnce) {

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# `tolvane sim --levels 2 --json` on a fresh data folder: boot, privacy, the first plane's folding, two
+# flights and their reward windows; one JSON line per level, then the summary.
+set -euo pipefail
+tolvane="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; echo "--- output"; cat "$dir/out"; echo "--- log"; tail -n 40 "$dir/log"; exit 1; }
+
+code=0
+"$tolvane" sim --levels 2 --json --data-dir "$dir/data" >"$dir/out" 2>"$dir/log" || code=$?
+if grep -q "Scene 'MainScreen' couldn't be loaded" "$dir/log"; then
+    [ "${CI:-}" = true ] && fail "the folding scene is not part of the game"
+    echo "sim levels: skipped (the folding scene is not part of the game yet)"
+    exit 0
+fi
+[ "$code" = 0 ] || fail "exit $code"
+python3 - "$dir/out" <<'PY' || fail "the report is not as expected"
+import json, sys
+
+lines = open(sys.argv[1]).read().splitlines()
+assert len(lines) == 3, f"{len(lines)} lines"
+fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms"]
+levels = [json.loads(line) for line in lines[:2]]
+for number, level in enumerate(levels, 1):
+    assert list(level) == fields, list(level)
+    assert (level["level"], level["index"], level["result"]) == (number, number - 1, "completed"), level
+    assert level["live_planes"] >= 1 and level["reward"] > 0, level
+    assert level["sim_seconds"] > 6.6, level  # the finish sequence alone takes 6.6 s
+assert levels[1]["coins"] == levels[0]["reward"] + levels[1]["reward"], levels
+summary = json.loads(lines[2])
+assert summary["summary"] is True, summary
+assert (summary["levels"], summary["completed"], summary["failed"]) == (2, 2, 0), summary
+assert summary["coins"] == levels[1]["coins"], summary
+assert abs(summary["sim_seconds"] - sum(l["sim_seconds"] for l in levels)) < 0.05, summary
+assert summary["speedup"] > 0, summary
+PY
+echo "sim levels: ok"
