@@ -196,8 +196,10 @@ TEST_F(PictureTest, TheRewardWindowShowsItsButtons) {
     Rect next = ScreenRectOf("continueButton");
     ASSERT_GT(bonus.width, 0);
     ASSERT_GT(next.width, 0);
-    EXPECT_GT(Inked(picture, bonus, {0.95f, 0.55f, 0.15f}), int(bonus.width * bonus.height / 2)) << "no bonus button";
-    EXPECT_GT(Inked(picture, next, {0.16f, 0.7f, 0.42f}), int(next.width * next.height / 2)) << "no continue button";
+    EXPECT_GT(Inked(picture, bonus, {0.95f, 0.55f, 0.15f}), int(bonus.width * bonus.height / 2))
+        << "no bonus button";
+    EXPECT_GT(Inked(picture, next, {0.16f, 0.7f, 0.42f}), int(next.width * next.height / 2))
+        << "no continue button";
     // Their labels are drawn on them.
     EXPECT_GT(Inked(picture, bonus, Color::White()), 150);
     EXPECT_GT(Inked(picture, next, Color::White()), 150);
