@@ -32,6 +32,7 @@
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Preferences.h"
+#include "support/FlightManagers.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -80,26 +81,8 @@ void RegisterManagers(Engine& engine, const std::filesystem::path& folder, const
     auto* audio = GameObject::Create("AudioManager");
     DontDestroyOnLoad(*audio);
     audio->AddComponent<Core::Audio::AudioManager>()->audioPlayerPrefab = &player;
-    Resources::Register("Configs/BenchFlight", [] {
-        auto set = std::make_unique<Core::Configs::DefaultConfig>();
-        set->configs.push_back(
-            std::make_unique<TextAsset>("Skins", R"({"planes": [{"id": 1}], "bombs": [{"id": 1}]})"));
-        return set;
-    });
-    auto config = std::make_shared<Core::Configs::ConfigManager>("Configs/BenchFlight");
-    auto loaded = config->Initialize();
-    engine.RunUntil([&] { return loaded.IsCompleted(); }, 2);
-    ManagersHolder::AddManager(config);
-    auto saver = std::make_shared<Core::DataSaver>();
-    auto saveSystem = std::make_shared<Core::DataStorage::DataSaveSystem>(folder / "data");
-    saveSystem->AddSaveContainer(saver);
-    ManagersHolder::AddManager(saveSystem);
-    ManagersHolder::AddManager(saver);
-    ManagersHolder::AddManager(std::make_shared<PlayerWallet>());
-    ManagersHolder::AddManager(
-        *GameObject::Create("Watcher")->AddComponent<Core::DataStorage::DataSaveWatcher>());
-    ManagersHolder::AddManager(std::make_shared<Gameplay::Fly::SpeedController>());
-    ManagersHolder::AddManager(std::make_shared<Gameplay::Skins::SkinsManager>());
+    Testing::RegisterFlightManagers(engine, folder / "data", "Configs/BenchFlight",
+                                    R"({"planes": [{"id": 1}], "bombs": [{"id": 1}]})");
 }
 
 void FlyFullGroup(benchmark::State& state, const std::filesystem::path& folder) {

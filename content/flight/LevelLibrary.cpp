@@ -1,5 +1,7 @@
 #include "content/flight/LevelLibrary.h"
 
+#include "content/JsonFiles.h"
+
 #include "content/flight/Breakables.h"
 #include "content/flight/LevelFile.h"
 #include "content/flight/LevelFileError.h"
@@ -55,21 +57,14 @@ LevelLibrary::LevelLibrary(std::vector<LevelDescription> descriptions)
 }
 
 std::vector<LevelDescription> LevelLibrary::ReadFolder(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
-    }
+    std::vector<std::filesystem::path> files = JsonFilesIn(folder, error);
     if (error) {
         throw LevelFileError(folder.string(), "", "cannot be listed: " + error.message());
     }
     if (files.empty()) {
         throw LevelFileError(folder.string(), "", "holds no level files");
     }
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
     std::vector<LevelDescription> levels;
     for (const auto& file : files) {
         levels.push_back(LevelFile::Read(file));

@@ -1,5 +1,7 @@
 #include "content/folding/FoldPlaneBuilder.h"
 
+#include "content/JsonFiles.h"
+
 #include "content/folding/FoldPlaneReader.h"
 #include "content/folding/FoldPlaneValidator.h"
 #include "gameplay/folding/AnimatedLine.h"
@@ -211,17 +213,11 @@ std::shared_ptr<const FoldPlaneTemplate> FoldPlaneBuilder::Build(const std::stri
 
 std::vector<std::shared_ptr<const FoldPlaneTemplate>>
 FoldPlaneBuilder::LoadFolder(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
-    }
+    std::vector<std::filesystem::path> files = JsonFilesIn(folder, error);
     if (error) {
         Log::Error("The fold planes folder {} cannot be read: {}", folder.string(), error.message());
     }
-    std::sort(files.begin(), files.end());
     std::vector<std::shared_ptr<const FoldPlaneTemplate>> planes;
     std::set<int> ids;
     for (const auto& file : files) {

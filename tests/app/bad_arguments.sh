@@ -22,6 +22,10 @@ expect 2 --no-such-flag
 expect 2 sim-nothing
 expect 2 --ads fill=1.5
 expect 2 --ads colour=red
+for size in 540 540x 0x960 540x960x2 99999x960 abcxdef; do
+    expect 2 --size "$size"
+done
+expect 2 --screenshot "$dir/a.png" --at -1
 expect 2 --headless --seconds 0 --data-dir "$dir/file/data"
 grep -q "data folder" "$dir/out" || { echo "FAIL: no data folder message"; cat "$dir/out"; exit 1; }
 [ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: more than one line"; cat "$dir/out"; exit 1; }

@@ -11,6 +11,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 
 namespace Platform::Gles {
@@ -49,7 +51,27 @@ struct SdlWindow::Handles {
     }
 };
 
+namespace {
+
+// Mesa's drivers keep caches (shader compilers, LLVM) that they never free; when the last context goes
+// they are unloaded and that memory becomes leaks nobody can name, which buries real leaks in the
+// sanitizer builds. Holding them loaded for the process's life keeps the memory theirs.
+void PinGlDriver() {
+    static const bool pinned = [] {
+        bool any = false;
+        for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "swrast_dri.so",
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+            any |= dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr;
+        }
+        return any;
+    }();
+    (void)pinned;
+}
+
+} // namespace
+
 SdlWindow* SdlWindow::Open(Engine& engine, const Settings& settings, std::string& error) {
+    PinGlDriver();
     // A desktop GL driver behind an X server serves ES contexts through EGL more reliably.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");

@@ -22,6 +22,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/resources/Resources.h"
+#include "support/FlightManagers.h"
 #include "support/RectRaycaster.h"
 #include "tests/core/audio/AudioFixture.h"
 
@@ -60,27 +61,8 @@ protected:
         bot = &engine->AddSystem<App::Sim::FlightBot>(finger, _strength, 7);
         Platform::EventSystem::Get().AddRaycaster(raycaster);
         StartManager();
-        Platform::Resources::Register("Configs/SimFlight", [] {
-            auto set = std::make_unique<Core::Configs::DefaultConfig>();
-            set->configs.push_back(std::make_unique<Platform::TextAsset>(
-                "Skins", R"({"planes": [{"id": 1}], "bombs": [{"id": 1}]})"));
-            return set;
-        });
-        using Core::ManagersSystem::ManagersHolder;
-        auto config = std::make_shared<Core::Configs::ConfigManager>("Configs/SimFlight");
-        auto loaded = config->Initialize();
-        engine->RunUntil([&] { return loaded.IsCompleted(); }, 2);
-        ManagersHolder::AddManager(config);
-        auto saver = std::make_shared<Core::DataSaver>();
-        auto saveSystem = std::make_shared<Core::DataStorage::DataSaveSystem>(data.File("data"));
-        saveSystem->AddSaveContainer(saver);
-        ManagersHolder::AddManager(saveSystem);
-        ManagersHolder::AddManager(saver);
-        ManagersHolder::AddManager(std::make_shared<PlayerWallet>());
-        ManagersHolder::AddManager(
-            *Platform::GameObject::Create("Watcher")->AddComponent<Core::DataStorage::DataSaveWatcher>());
-        ManagersHolder::AddManager(std::make_shared<Gameplay::Fly::SpeedController>());
-        ManagersHolder::AddManager(std::make_shared<Gameplay::Skins::SkinsManager>());
+        RegisterFlightManagers(*engine, data.File("data"), "Configs/SimFlight",
+                               R"({"planes": [{"id": 1}], "bombs": [{"id": 1}]})");
 
         using namespace Platform;
         Engine::BuildScope scene(*engine);

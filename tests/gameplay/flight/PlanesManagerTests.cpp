@@ -11,6 +11,7 @@
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/flight/SpeedController.h"
 #include "platform/resources/Resources.h"
+#include "support/FlightManagers.h"
 #include "tests/core/audio/AudioFixture.h"
 
 using namespace Platform;
@@ -35,27 +36,9 @@ protected:
     void SetUp() override {
         AudioTest::SetUp();
         StartManager();
-        Resources::Register("Configs/FlightTest", [] {
-            auto set = std::make_unique<Core::Configs::DefaultConfig>();
-            set->configs.push_back(std::make_unique<TextAsset>(
-                "Skins", R"({"planes": [{"id": 1}, {"id": 2}], "bombs": [{"id": 1}]})"));
-            return set;
-        });
-        auto config = std::make_shared<Core::Configs::ConfigManager>("Configs/FlightTest");
-        auto loaded = config->Initialize();
-        engine->RunUntil([&] { return loaded.IsCompleted(); }, 2);
-        ManagersHolder::AddManager(config);
-        auto saver = std::make_shared<Core::DataSaver>();
-        auto saveSystem = std::make_shared<Core::DataStorage::DataSaveSystem>(data.File("data"));
-        saveSystem->AddSaveContainer(saver);
-        ManagersHolder::AddManager(saveSystem);
-        ManagersHolder::AddManager(saver);
-        ManagersHolder::AddManager(std::make_shared<PlayerWallet>());
-        ManagersHolder::AddManager(
-            *GameObject::Create("Watcher")->AddComponent<Core::DataStorage::DataSaveWatcher>());
-        ManagersHolder::AddManager(std::make_shared<SpeedController>());
-        skins = std::make_shared<SkinsManager>();
-        ManagersHolder::AddManager(skins);
+        skins = Testing::RegisterFlightManagers(*engine, data.File("data"), "Configs/FlightTest",
+                                                R"({"planes": [{"id": 1}, {"id": 2}], "bombs": [{"id": 1}]})")
+                    .skins;
 
         Engine::BuildScope scene(*engine);
         auto* carrier = GameObject::Create("Carrier");

@@ -28,6 +28,7 @@
 #include "tests/core/audio/AudioFixture.h"
 #include "ui/flight/LevelController.h"
 
+#include "support/FlightManagers.h"
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -107,29 +108,10 @@ protected:
         StartManager();
         using namespace Platform;
         using Core::ManagersSystem::ManagersHolder;
-        Resources::Register("Configs/FlightFlowTest", [] {
-            auto set = std::make_unique<Core::Configs::DefaultConfig>();
-            set->configs.push_back(
-                std::make_unique<TextAsset>("Skins", R"({"planes": [{"id": 1}], "bombs": [{"id": 1}]})"));
-            return set;
-        });
-        auto config = std::make_shared<Core::Configs::ConfigManager>("Configs/FlightFlowTest");
-        auto loaded = config->Initialize();
-        engine->RunUntil([&] { return loaded.IsCompleted(); }, 2);
-        ManagersHolder::AddManager(config);
-        saver = std::make_shared<Core::DataSaver>();
-        auto saveSystem = std::make_shared<Core::DataStorage::DataSaveSystem>(data.File("data"));
-        saveSystem->Load();
-        saveSystem->AddSaveContainer(saver);
-        ManagersHolder::AddManager(saveSystem);
-        ManagersHolder::AddManager(saver);
-        ManagersHolder::AddManager(std::make_shared<PlayerWallet>());
-        auto* watcherObject = GameObject::Create("DataSaveWatcher");
-        DontDestroyOnLoad(*watcherObject);
-        watcher = watcherObject->AddComponent<Core::DataStorage::DataSaveWatcher>();
-        ManagersHolder::AddManager(*watcher);
-        ManagersHolder::AddManager(std::make_shared<Gameplay::Fly::SpeedController>());
-        ManagersHolder::AddManager(std::make_shared<Gameplay::Skins::SkinsManager>());
+        auto managers = RegisterFlightManagers(*engine, data.File("data"), "Configs/FlightFlowTest",
+                                               R"({"planes": [{"id": 1}], "bombs": [{"id": 1}]})");
+        saver = managers.saver;
+        watcher = managers.watcher;
         auto analyticsManager = std::make_shared<Core::Analytics::AnalyticsManager>();
         analyticsManager->AddContainer(analytics);
         ManagersHolder::AddManager(analyticsManager);
