@@ -6,6 +6,7 @@
 #include "gameplay/skins/SkinsManager.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -27,12 +28,7 @@ protected:
     void SetUp() override { ManagersHolder::ClearForTests(); }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 7, 9, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        ManagersHolder::ClearForTests();
-        Resources::Clear();
+        Testing::ForgetBootedGame();
     }
 };
 

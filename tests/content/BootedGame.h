@@ -10,6 +10,7 @@
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
@@ -50,13 +51,7 @@ protected:
     void TearDown() override {
         using Core::GameInitializer;
         EngineTest::TearDown();
-        for (int phase : {6, 7, 9, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        Platform::Sdk::SdkRegistry::Reset();
-        Core::ManagersSystem::ManagersHolder::ClearForTests();
-        Platform::Resources::Clear();
+        Testing::ForgetBootedGame();
     }
 
     void Tap(const std::string& path, double seconds = 0.3) { TapByPath(*engine, path, seconds); }

@@ -17,6 +17,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/BootedGameReset.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowFixture.h"
@@ -58,13 +59,7 @@ protected:
     }
     void TearDown() override {
         WindowTest::TearDown();
-        for (int phase : {6, 7, 9, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        Sdk::SdkRegistry::Reset();
-        ManagersHolder::ClearForTests();
-        Resources::Clear();
+        Testing::ForgetBootedGame();
     }
 
     void BootIntoFlight() {

@@ -8,6 +8,7 @@
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
@@ -45,13 +46,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 7, 9, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        Sdk::SdkRegistry::Reset();
-        ManagersHolder::ClearForTests();
-        Resources::Clear();
+        Testing::ForgetBootedGame();
     }
     void Tap(const std::string& path) { Testing::TapByPath(*engine, path); }
     std::function<void()> Counter() {

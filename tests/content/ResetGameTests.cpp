@@ -14,6 +14,7 @@
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Text.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
@@ -40,13 +41,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        ManagersHolder::ClearForTests();
-        Resources::Clear();
-        Sdk::SdkRegistry::Reset();
+        Testing::ForgetBootedGame();
         Device::SetDevelopmentBuild(wasDevelopmentBuild);
     }
     // Starts the game on a new engine, as a fresh process would, and runs until the first scene or the

@@ -19,6 +19,7 @@
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
@@ -53,13 +54,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 7, 9, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        Sdk::SdkRegistry::Reset();
-        ManagersHolder::ClearForTests();
-        Resources::Clear();
+        Testing::ForgetBootedGame();
     }
 
     // Boots with consent given, up to the folding of the first plane.

@@ -24,6 +24,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
@@ -56,12 +57,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 7, 9, 10, 12}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetPhaseAction(11, nullptr);
-        ManagersHolder::ClearForTests();
-        Resources::Clear();
+        Testing::ForgetBootedGame();
     }
     bool InFlightScene() const {
         return engine->scenes().GetActiveScene().name == Content::FlightScene::Name;

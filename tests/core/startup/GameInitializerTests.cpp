@@ -8,6 +8,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/RectTransform.h"
+#include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -58,13 +59,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (int phase : {6, 7, 9, 10}) {
-            GameInitializer::SetManagerFactory(phase, nullptr);
-        }
-        GameInitializer::SetManagerFactory(12, nullptr);
-        GameInitializer::SetPhaseAction(11, nullptr);
-        Core::ManagersSystem::ManagersHolder::ClearForTests();
-        Resources::Clear();
+        Testing::ForgetBootedGame();
     }
 
     // Runs the sequence up to its last phase (the configuration takes a few frames to load).
