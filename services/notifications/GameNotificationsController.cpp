@@ -8,6 +8,24 @@ using Core::Utils::ListExtensions;
 using namespace std::chrono;
 
 void GameNotificationsController::OnApplicationFocus(bool hasFocus) {
+    if (!_notificationsManager.HasResolved() &&
+        !Core::ManagersSystem::ManagersHolder::Contains<NotificationsManager>()) {
+        _heldFocus = hasFocus;
+        return;
+    }
+    _heldFocus.reset();
+    ApplyFocus(hasFocus);
+}
+
+void GameNotificationsController::Update() {
+    if (_heldFocus && Core::ManagersSystem::ManagersHolder::Contains<NotificationsManager>()) {
+        bool hasFocus = *_heldFocus;
+        _heldFocus.reset();
+        ApplyFocus(hasFocus);
+    }
+}
+
+void GameNotificationsController::ApplyFocus(bool hasFocus) {
     if (hasFocus) {
         _notificationsManager->UnregisterAllNotifications();
     } else {

@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "services/notifications/NotificationsManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace Notifications {
 // 48 hours later, ten reminders 13 hours apart (13 to 130 hours), and ten evening reminders at 18:45 on
 // ten days from today (from tomorrow when it is 18:45 or later). Each text is picked at random from its
 // list; every list must hold at least one text.
+// A window reports focus from its first frame, before the start-up has registered the notifications
+// manager: such a change is held and applied on the first frame the manager is there (the latest one
+// only), so reminders left from the last session are still cancelled.
 class GameNotificationsController : public Platform::Component {
 public:
     static constexpr const char* Title = "Tolvane";
@@ -31,18 +35,19 @@ public:
     std::vector<std::string> comebackTexts;   // the come-back reminder
     std::vector<std::string> missYouTexts;    // the 13-hour reminders
 
-    GameNotificationsController() { SetReceivesUpdates(false); }
-
     void OnApplicationFocus(bool hasFocus) override;
+    void Update() override;
 
     // The first evening reminder for a focus loss at `now`: today at 18:45, or tomorrow at 18:45 when
     // the time of day is 18:45 or later.
     static DateTime FirstEvening(DateTime now);
 
 private:
+    void ApplyFocus(bool hasFocus);
     void ScheduleNotifications(DateTime now);
 
     Core::ManagersSystem::ManagerReference<NotificationsManager> _notificationsManager;
+    std::optional<bool> _heldFocus; // a change that came before the manager was registered
 };
 
 } // namespace Notifications

@@ -153,4 +153,26 @@ TEST_F(GameNotificationsControllerTest, WithoutAValueStoreTheMapLivesInMemoryOnl
     EXPECT_FALSE(store->data().ContainsKey(std::string(AndroidNotificationSystem::DataIdsKey)));
 }
 
+// A window reports focus from its first frame, before the start-up has registered the notifications
+// manager: the change waits for the manager instead of failing, and only the latest one is applied.
+TEST_F(GameNotificationsControllerTest, FocusBeforeTheManagerIsRegisteredIsAppliedOnceItIs) {
+    LoseFocusAt(10, 0);
+    ASSERT_EQ(Scheduled().size(), 21u); // reminders left from the last session
+    ManagersHolder::ClearForTests();
+    ManagersHolder::AddManager(store);
+    auto* early = Platform::GameObject::Create("Early")->AddComponent<GameNotificationsController>();
+    early->comebackTexts = early->missYouTexts = early->motivationTexts = {"text"};
+    LocalClock::SetOverride([] { return LocalClock::Make(2024, 5, 1, 12, 0, 0); });
+    early->OnApplicationFocus(false);
+    early->OnApplicationFocus(true);
+    engine->Step(0.02);
+    EXPECT_EQ(Scheduled().size(), 21u); // nothing yet, and nothing thrown
+
+    ManagersHolder::AddManager(std::make_shared<NotificationsManager>(system));
+    engine->Step(0.02);
+    EXPECT_TRUE(Scheduled().empty()); // the held focus gain cancelled them
+    engine->Step(0.02);
+    EXPECT_TRUE(Scheduled().empty()); // applied once
+}
+
 } // namespace
