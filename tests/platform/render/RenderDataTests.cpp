@@ -3,6 +3,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SharedMeshes.h"
 #include "support/EngineFixture.h"
 
 #include <functional>
@@ -95,6 +96,18 @@ TEST(Mesh, AppendedMeshesStayClosedOnlyWhileEveryPartIsClosedAndUnmirrored) {
         }
         EXPECT_EQ(mesh.closed, test.closed) << test.name;
     }
+}
+
+// Renderers draw in one call per mesh, so alike things must get the very same mesh, and unlike ones not.
+TEST(SharedMeshes, OneMeshPerShapeAndSize) {
+    EXPECT_EQ(SharedMeshes::Box({1, 2, 3}), SharedMeshes::Box({1, 2, 3}));
+    EXPECT_NE(SharedMeshes::Box({1, 2, 3}), SharedMeshes::Box({1, 2, 4}));
+    EXPECT_EQ(SharedMeshes::Cylinder(0.5f, 16, 12), SharedMeshes::Cylinder(0.5f, 16, 12));
+    EXPECT_NE(SharedMeshes::Cylinder(0.5f, 16, 12), SharedMeshes::Cylinder(0.5f, 16, 8));
+    EXPECT_NE(SharedMeshes::Sphere(0.5f, 12, 16), SharedMeshes::Sphere(0.6f, 12, 16));
+    EXPECT_EQ(SharedMeshes::Balloon(), SharedMeshes::Balloon());
+    EXPECT_EQ(SharedMeshes::Box({1, 2, 3})->boundsMax(), Vector3(0.5f, 1, 1.5f));
+    EXPECT_EQ(SharedMeshes::Cylinder(0.5f, 16, 12)->boundsMax().y, 8);
 }
 
 TEST(MeshFactory, BoxFacesPointOutwardsAndBoundsFit) {
