@@ -195,15 +195,30 @@ void main() {
 }
 )";
 
-const char* ParticleFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
-in vec3 vWorld;
+// Particles are small: their fog is worked out per vertex.
+const char* ParticleVertex = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aCoord; // corner (-1..1, -1..1)
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vCoord;
+void main() {
+    vColor = vec4(Fogged(aColor.rgb, aPosition), aColor.a);
+    vCoord = aCoord.xy;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* ParticleFragment = R"(#version 300 es
+precision mediump float;
 in vec4 vColor;
-in vec3 vCoord;
+in vec2 vCoord;
 out vec4 fragColor;
 void main() {
-    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCoord.xy)));
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCoord)));
     if (alpha < 0.01) discard;
-    fragColor = vec4(Fogged(vColor.rgb, vWorld), alpha);
+    fragColor = vec4(vColor.rgb, alpha);
 }
 )";
 
@@ -248,7 +263,7 @@ SceneRenderer::SceneRenderer()
       _largeMeshProgram(Variant("#define PIXEL_FOG\n", MeshVertex).c_str(),
                         Variant("#define PIXEL_FOG\n", MeshFragment).c_str()),
       _groundProgram(GroundVertex, GroundFragment), _skyProgram(SkyVertex, SkyFragment),
-      _lineProgram(LineVertex, LineFragment), _particleProgram(LineVertex, ParticleFragment) {
+      _lineProgram(LineVertex, LineFragment), _particleProgram(ParticleVertex, ParticleFragment) {
     glGenVertexArrays(1, &_emptyArray);
     MakeStreamArray(_lineArray, _lineBuffer);
     MakeStreamArray(_particleArray, _particleBuffer);
@@ -496,8 +511,34 @@ int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& to
     glUniform3f(_skyProgram.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     constexpr int Rows = 24;
     glUniform1f(_skyProgram.Uniform("uRows"), float(Rows));
+    // Below the horizon the sky is its horizon colour, which the frame was cleared to: only the rows
+    // with a corner looking upwards are drawn (the view's upward part is one band of rows, since a
+    // ray's height grows evenly across the screen).
+    auto upwards = [&](int edge) {
+        const float y = float(edge) / float(Rows) * 2 - 1;
+        for (float x : {-1.0f, 1.0f}) {
+            Vector4 nearPoint = inverseViewProjection * Vector4(x, y, -1, 1);
+            Vector4 farPoint = inverseViewProjection * Vector4(x, y, 1, 1);
+            if (farPoint.y / farPoint.w - nearPoint.y / nearPoint.w > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int first = Rows, last = -1;
+    for (int row = 0; row < Rows; ++row) {
+        if (upwards(row) || upwards(row + 1)) {
+            first = std::min(first, row);
+            last = row;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    if (last < first) {
+        return 0;
+    }
+    glDepthMask(GL_FALSE);
     glBindVertexArray(_emptyArray);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, (Rows + 1) * 2);
+    glDrawArrays(GL_TRIANGLE_STRIP, first * 2, (last - first + 2) * 2);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     return 1;
