@@ -133,8 +133,10 @@ void main() {
 }
 )";
 
-constexpr int GroundFogSteps = 16;
-constexpr int GroundSegments = 48;
+// Eight straight pieces follow the fog's curve to within a few thousandths; the ground's triangles cost
+// the software renderer more than its pixels, so there are no more than that.
+constexpr int GroundFogSteps = 8;
+constexpr int GroundSegments = 32;
 
 // A strip of rows across the screen, coloured per vertex from the view direction: the gradient is
 // smooth, and the pixels then cost nothing.
