@@ -19,8 +19,9 @@ namespace Platform::Gles {
 struct DrawList;
 
 // Draws the world through a camera: the sky, the ground, every mesh renderer (all renderers of one
-// mesh in a single instanced draw, opaque ones first, then the translucent ones far to near), the
-// dashed lines and the particles. Needs a current context; main thread only.
+// mesh in a single instanced draw, opaque ones first and nearest first, then the translucent ones far
+// to near; closed meshes without their back faces), the dashed lines and the particles. Needs a current
+// context; main thread only.
 class SceneRenderer {
 public:
     // The light and fog of a view; the sprite baker uses the same shading with its own.
