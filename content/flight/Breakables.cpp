@@ -6,9 +6,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SharedMeshes.h"
 #include "platform/resources/Resources.h"
 
 #include <memory>
@@ -59,7 +59,7 @@ ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
 
     static const Color shades[] = {
         {0.78f, 0.55f, 0.3f, 1}, {0.7f, 0.48f, 0.26f, 1}, {0.84f, 0.62f, 0.36f, 1}};
-    const auto crate = MeshFactory::Box({size * 0.96f, size * 0.96f, size * 0.96f});
+    const auto crate = SharedMeshes::Box({size * 0.96f, size * 0.96f, size * 0.96f});
     int index = 0;
     for (int layer = 0; layer < entry.layers; ++layer) {
         for (int row = 0; row < entry.rows; ++row) {

@@ -9,8 +9,8 @@
 #include "content/flight/RingTemplates.h"
 #include "gameplay/flight/PlanePath.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SharedMeshes.h"
 
 #include <algorithm>
 
@@ -19,9 +19,9 @@ using namespace Platform;
 
 namespace {
 
-void Draw(GameObject& object, std::shared_ptr<Mesh> mesh, const Color& color) {
+void Draw(GameObject& object, const std::shared_ptr<Mesh>& mesh, const Color& color) {
     auto* renderer = object.AddComponent<MeshRenderer>();
-    renderer->mesh = std::move(mesh);
+    renderer->mesh = mesh;
     renderer->sharedMaterial = std::make_shared<Material>();
     renderer->sharedMaterial->SetColor(color);
 }
@@ -33,14 +33,14 @@ void FinishGate(Transform& finish) {
     for (float side : {-Half, Half}) {
         auto* post = GameObject::Create("Post", gate->transform());
         post->transform().SetLocalPosition({0, 0, side});
-        Draw(*post, MeshFactory::Cylinder(0.5f, 16, 12), {0.95f, 0.95f, 0.95f, 1});
+        Draw(*post, SharedMeshes::Cylinder(0.5f, 16, 12), {0.95f, 0.95f, 0.95f, 1});
     }
     for (int i = 0; i < 14; ++i) {
         auto* tile = GameObject::Create("Banner", gate->transform());
         const float width = 2 * Half / 14;
         tile->transform().SetLocalPosition({0, 8, -Half + width * (float(i) + 0.5f)});
         const Color color = i % 2 == 0 ? Color(0.1f, 0.1f, 0.1f, 1) : Color(0.95f, 0.95f, 0.95f, 1);
-        Draw(*tile, MeshFactory::Box({0.3f, 1.6f, width}), color);
+        Draw(*tile, SharedMeshes::Box({0.3f, 1.6f, width}), color);
     }
 }
 

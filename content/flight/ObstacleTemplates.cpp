@@ -6,9 +6,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SharedMeshes.h"
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
@@ -29,19 +29,11 @@ std::shared_ptr<Material> Colored(const Color& color) {
     return material;
 }
 
-MeshRenderer& Draw(GameObject& object, std::shared_ptr<Mesh> mesh, const Color& color) {
+MeshRenderer& Draw(GameObject& object, const std::shared_ptr<Mesh>& mesh, const Color& color) {
     auto* renderer = object.AddComponent<MeshRenderer>();
-    renderer->mesh = std::move(mesh);
+    renderer->mesh = mesh;
     renderer->sharedMaterial = Colored(color);
     return *renderer;
-}
-
-// One mesh per shape for every obstacle of the game: the renderer draws all users of a mesh in one call.
-// Pass a lambda: each one is its own type, so each call site keeps its own mesh, made on first use.
-template <typename Factory>
-std::shared_ptr<Mesh> Shared(Factory factory) {
-    static const std::shared_ptr<Mesh> mesh = factory();
-    return mesh;
 }
 
 Rigidbody& Kinematic(GameObject& object) {
@@ -121,10 +113,10 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
     bombObject->AddComponent<SphereCollider>()->SetRadius(1.1f);
     auto* body = bombObject->AddComponent<Rigidbody>();
     body->SetMass(2);
-    Draw(*bombObject, Shared([] { return MeshFactory::Sphere(1.1f, 12, 16); }), {0.15f, 0.15f, 0.17f, 1});
+    Draw(*bombObject, SharedMeshes::Sphere(1.1f, 12, 16), {0.15f, 0.15f, 0.17f, 1});
     auto* fuse = GameObject::Create("Fuse", bombObject->transform());
     fuse->transform().SetLocalPosition({0, 1.2f, 0});
-    Draw(*fuse, Shared([] { return MeshFactory::Cylinder(0.25f, 0.4f, 10); }), {0.55f, 0.5f, 0.45f, 1});
+    Draw(*fuse, SharedMeshes::Cylinder(0.25f, 0.4f, 10), {0.55f, 0.5f, 0.45f, 1});
     ParticleSystem& burst = Burst(*bombObject, {1, 0.6f, 0.15f, 1});
 
     auto* bomb = bombObject->AddComponent<Gameplay::Fly::Bomb>();
@@ -145,14 +137,14 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
         auto& balloonBody = Kinematic(*balloonObject);
         balloonBody.SetUseGravity(false);
         balloonBody.SetDrag(0.2f);
-        Draw(*balloonObject, Shared([] { return MeshFactory::Balloon(); }), balloonColors[i % 4]);
+        Draw(*balloonObject, SharedMeshes::Balloon(), balloonColors[i % 4]);
         // The string hangs from the knot to the bomb and leaves with the balloon.
         auto* string = GameObject::Create("String", balloonObject->transform());
         const float length = std::sqrt(2.1f * 2.1f + spread * spread) / 1.8f;
         string->transform().SetLocalPosition({0, -2.1f / 1.8f / 2, -spread / 1.8f / 2});
         string->transform().SetLocalEulerAngles({std::atan2(spread, 2.1f) * Math::Rad2Deg, 0, 0});
         string->transform().SetLocalScale({1, length, 1});
-        Draw(*string, Shared([] { return MeshFactory::Cylinder(0.02f, 1, 4); }), {0.9f, 0.9f, 0.9f, 1});
+        Draw(*string, SharedMeshes::Cylinder(0.02f, 1, 4), {0.9f, 0.9f, 0.9f, 1});
         auto* balloon = balloonObject->AddComponent<Gameplay::Fly::Balloon>();
         balloon->upwardsSpeed = 400;
         bomb->balloons.emplace_back(balloon);
@@ -169,7 +161,7 @@ GameObject& ObstacleTemplates::Drone(Transform& parent, const Vector3& at) {
     collider->SetSize({1.4f, 0.4f, 1.4f});
     collider->SetCenter({0, 0.05f, 0});
     object->AddComponent<Rigidbody>()->SetMass(1.5f);
-    Draw(*object, Shared([] { return MeshFactory::Drone(); }), {0.85f, 0.85f, 0.9f, 1});
+    Draw(*object, SharedMeshes::Drone(), {0.85f, 0.85f, 0.9f, 1});
     ParticleSystem& burst = Burst(*object, {0.9f, 0.9f, 1, 1});
     auto* drone = object->AddComponent<Gameplay::Fly::Drone>();
     drone->destroyFx = &burst;
@@ -184,13 +176,13 @@ GameObject& ObstacleTemplates::RotatingBar(Transform& parent, const Vector3& at,
     root->transform().SetLocalPosition(at);
     auto* hub = GameObject::Create("Hub", root->transform());
     hub->transform().SetLocalEulerAngles({0, 0, 90});
-    Draw(*hub, Shared([] { return MeshFactory::Cylinder(0.8f, 1.4f, 16); }), {0.3f, 0.3f, 0.35f, 1});
+    Draw(*hub, SharedMeshes::Cylinder(0.8f, 1.4f, 16), {0.3f, 0.3f, 0.35f, 1});
 
     auto* bar = GameObject::Create("Bar", root->transform());
     bar->SetTag(ObstacleTag);
     bar->AddComponent<BoxCollider>()->SetSize({0.9f, 0.9f, length});
     Kinematic(*bar);
-    Draw(*bar, MeshFactory::Box({0.9f, 0.9f, length}), {0.95f, 0.35f, 0.25f, 1});
+    Draw(*bar, SharedMeshes::Box({0.9f, 0.9f, length}), {0.95f, 0.35f, 0.25f, 1});
     bar->AddComponent<Gameplay::Fly::RotatingObstaclePart>()->direction = spin;
     return *root;
 }
@@ -202,7 +194,7 @@ GameObject& ObstacleTemplates::Levitating(Transform& parent, const Vector3& at, 
     object->SetTag(ObstacleTag);
     object->AddComponent<BoxCollider>()->SetSize(size);
     Kinematic(*object);
-    Draw(*object, MeshFactory::Box(size), {0.6f, 0.35f, 0.85f, 1});
+    Draw(*object, SharedMeshes::Box(size), {0.6f, 0.35f, 0.85f, 1});
     auto* levitation = object->AddComponent<Gameplay::Fly::LevitationComponent>();
     levitation->endPosition = to;
     levitation->duration = duration;
@@ -231,7 +223,7 @@ GameObject& ObstacleTemplates::Car(Transform& parent, const Vector3& at, const s
             const Vector2 middle = (route[i] + next) * 0.5f;
             road->transform().SetLocalPosition({middle.x, -0.15f, middle.y});
             road->transform().SetLocalEulerAngles({0, std::atan2(delta.x, delta.y) * Math::Rad2Deg, 0});
-            Draw(*road, MeshFactory::Box({Scale * 1.4f, 0.3f, length + Scale * 1.4f}),
+            Draw(*road, SharedMeshes::Box({Scale * 1.4f, 0.3f, length + Scale * 1.4f}),
                  {0.35f, 0.35f, 0.4f, 1});
         }
     }
@@ -246,7 +238,7 @@ GameObject& ObstacleTemplates::Car(Transform& parent, const Vector3& at, const s
     collider->SetSize({1, 1.1f, 2});
     collider->SetCenter({0, 0.55f, 0});
     Kinematic(*carObject);
-    Draw(*carObject, Shared([] { return MeshFactory::Car(); }), {0.95f, 0.8f, 0.2f, 1});
+    Draw(*carObject, SharedMeshes::Car(), {0.95f, 0.8f, 0.2f, 1});
     auto* car = carObject->AddComponent<Gameplay::Environment::Car>();
     car->points = std::move(points);
     car->speed = lap;

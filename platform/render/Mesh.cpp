@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <glm/matrix.hpp>
+
 namespace Platform {
 
 Vector3 Mesh::boundsMin() const {
@@ -47,6 +49,8 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::Append(const Mesh& other, const Matrix4& placement, const Color* tint) {
     auto base = uint32_t(vertices.size());
+    const bool unmirrored = glm::determinant(glm::mat3(placement)) > 0;
+    closed = (triangles.empty() || closed) && other.closed && unmirrored;
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(placement)));
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(Vector3(placement * Vector4(other.vertices[i], 1)));

@@ -22,6 +22,9 @@ public:
     std::vector<Vector2> uv;
     std::vector<Color> colors;
     std::vector<uint32_t> triangles; // three indices per triangle, clockwise seen from the front
+    // Every triangle is meant to be seen from its front only (a closed shape, or an open sheet built with
+    // both of its sides), so a renderer may skip the triangles facing away. Off unless the builder knows.
+    bool closed = false;
 
     // Smallest box around the vertices.
     Vector3 boundsMin() const;
@@ -30,7 +33,8 @@ public:
 
     // Normals from the triangles, each vertex the average of its faces.
     void RecalculateNormals();
-    // Appends another mesh, moved by `placement`, optionally tinted.
+    // Appends another mesh, moved by `placement`, optionally tinted. The result stays closed only while
+    // every part is closed and placed without a mirror (a mirror turns the triangles' fronts inwards).
     void Append(const Mesh& other, const Matrix4& placement, const Color* tint = nullptr);
     // Every vertex coloured.
     void SetColor(const Color& color);

@@ -42,7 +42,9 @@ Matrix4 Place(const Vector3& at, const Vector3& scale = {1, 1, 1}, const Vector3
            glm::scale(Matrix4(1), scale);
 }
 
+// Every shape here is closed, or built of sheets with both sides.
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh) {
+    mesh->closed = true;
     if (mesh->colors.size() != mesh->vertices.size()) {
         mesh->SetColor(Color::White());
     }
@@ -100,8 +102,8 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
         Vector3 p0(std::cos(a0) * radius, 0, std::sin(a0) * radius);
         Vector3 p1(std::cos(a1) * radius, 0, std::sin(a1) * radius);
         Vector3 n = glm::normalize(Vector3(std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)));
-        Quad(*mesh, p1 + Vector3(0, -h, 0), p1 + Vector3(0, h, 0), p0 + Vector3(0, h, 0),
-             p0 + Vector3(0, -h, 0), n);
+        Quad(*mesh, p0 + Vector3(0, -h, 0), p0 + Vector3(0, h, 0), p1 + Vector3(0, h, 0),
+             p1 + Vector3(0, -h, 0), n);
         Sheet(*mesh, {0, h, 0}, p1 + Vector3(0, h, 0), p0 + Vector3(0, h, 0));
         Sheet(*mesh, {0, -h, 0}, p0 + Vector3(0, -h, 0), p1 + Vector3(0, -h, 0));
     }
@@ -127,7 +129,7 @@ std::shared_ptr<Mesh> MeshFactory::Torus(float major, float minor, int segments,
         for (int t = 0; t < sides; ++t) {
             auto a = uint32_t(s * (sides + 1) + t);
             auto b = uint32_t(a + sides + 1);
-            mesh->triangles.insert(mesh->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+            mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     }
     return Finish(mesh);

@@ -1,8 +1,10 @@
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "content/flight/FlightScene.h"
+#include "core/registry/ManagerReference.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaver.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/PlaneController.h"
@@ -10,6 +12,7 @@
 #include "gameplay/flight/Ring.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputScript.h"
+#include "platform/net/Boxed.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -22,6 +25,7 @@
 #include "support/TempDataFolder.h"
 #include "support/WindowFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Platform;
@@ -201,6 +205,25 @@ TEST_F(PictureTest, AFullGroupFliesUnderTheSkyWithinTheDrawCallBudget) {
     ASSERT_TRUE(sky.y > 0 && sky.y < 960) << "the sky is out of the frame at " << sky.y;
     Color above = picture.At(int(sky.x), int(sky.y));
     EXPECT_GT(above.b, above.r + 0.1f) << "no sky over the horizon";
+}
+
+// The last shipped level places the most things: in flight, with its obstacles and breakables on screen,
+// it still draws in a few dozen calls.
+TEST_F(PictureTest, TheBusiestLevelDrawsInFewCalls) {
+    BootIntoFlight();
+    Core::ManagersSystem::ManagerReference<Core::DataSaver> saver;
+    saver->PutData("Level", Net::Box(int32_t(11)));
+    engine->scenes().LoadScene(Content::FlightScene::Name);
+    engine->RunFor(1.5);
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    int most = 0;
+    for (int step = 0; step < 10; ++step) {
+        engine->RunFor(0.5);
+        Capture();
+        most = std::max(most, window->lastDrawCalls());
+    }
+    EXPECT_EQ(InputScript::FindByPath("levelLabel")->GetComponent<Text>()->text(), "Level 12");
+    EXPECT_LE(most, 60);
 }
 
 TEST_F(PictureTest, TheRewardWindowShowsItsButtons) {

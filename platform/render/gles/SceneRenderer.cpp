@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -91,31 +92,51 @@ std::string Variant(const char* defines, const char* source) {
 // Meshes whose placed radius passes this many world units are fogged per pixel.
 constexpr float LargeMesh = 12;
 
-// The ground is one large quad: its fog must be worked out per pixel.
+// The ground is a disc of rings around the point under the eye, its fog worked out per vertex: ring k
+// (1..uRings.z + 1) lies at an even step of distance from the fog's start to its end, so the colour
+// between two rings is the fog's curve in short straight pieces. Ring 0 is the centre, the last ring
+// the disc's edge. aPosition is (cos, ring, sin) of a vertex.
 const char* GroundVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec4 vColor;
+uniform vec3 uCenter;     // under the eye, at the ground's height
+uniform float uHeight;    // of the eye above the ground
+uniform vec4 uRings;      // fog start, fog end, steps between them, edge radius
+uniform vec3 uColor;
+uniform vec3 uFogColor;
+out vec3 vColor;
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = iColor;
-    gl_Position = uViewProjection * world;
+    float ring = aPosition.y;
+    float steps = uRings.z;
+    float radius;
+    float distanceToEye;
+    if (ring > steps + 1.5) {
+        radius = uRings.w;
+        distanceToEye = length(vec2(radius, uHeight));
+    } else {
+        float along = ring < 0.5 ? 0.0 : mix(uRings.x, uRings.y, (ring - 1.0) / steps);
+        radius = sqrt(max(along * along - uHeight * uHeight, 0.0));
+        distanceToEye = max(along, abs(uHeight));
+    }
+    float f = clamp((distanceToEye - uRings.x) / max(uRings.y - uRings.x, 1e-3), 0.0, 1.0);
+    vColor = mix(uColor, uFogColor, f * f * (3.0 - 2.0 * f));
+    gl_Position = uViewProjection * vec4(uCenter + vec3(aPosition.x, 0.0, aPosition.z) * radius, 1.0);
 }
 )";
 
-const char* GroundFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
-uniform float uAmbient;
-in vec3 vWorld;
-in vec4 vColor;
+const char* GroundFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(Fogged(vColor.rgb * mix(uAmbient, 1.0, 0.7), vWorld), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
+
+// Eight straight pieces follow the fog's curve to within a few thousandths; the ground's triangles cost
+// the software renderer more than its pixels, so there are no more than that.
+constexpr int GroundFogSteps = 8;
+constexpr int GroundSegments = 32;
 
 // A strip of rows across the screen, coloured per vertex from the view direction: the gradient is
 // smooth, and the pixels then cost nothing.
@@ -176,15 +197,30 @@ void main() {
 }
 )";
 
-const char* ParticleFragment = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
-in vec3 vWorld;
+// Particles are small: their fog is worked out per vertex.
+const char* ParticleVertex = "#version 300 es\nprecision highp float;\n" TOLVANE_FOG_GLSL R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aCoord; // corner (-1..1, -1..1)
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vCoord;
+void main() {
+    vColor = vec4(Fogged(aColor.rgb, aPosition), aColor.a);
+    vCoord = aCoord.xy;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* ParticleFragment = R"(#version 300 es
+precision mediump float;
 in vec4 vColor;
-in vec3 vCoord;
+in vec2 vCoord;
 out vec4 fragColor;
 void main() {
-    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCoord.xy)));
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCoord)));
     if (alpha < 0.01) discard;
-    fragColor = vec4(Fogged(vColor.rgb, vWorld), alpha);
+    fragColor = vec4(vColor.rgb, alpha);
 }
 )";
 
@@ -229,17 +265,71 @@ SceneRenderer::SceneRenderer()
       _largeMeshProgram(Variant("#define PIXEL_FOG\n", MeshVertex).c_str(),
                         Variant("#define PIXEL_FOG\n", MeshFragment).c_str()),
       _groundProgram(GroundVertex, GroundFragment), _skyProgram(SkyVertex, SkyFragment),
-      _lineProgram(LineVertex, LineFragment), _particleProgram(LineVertex, ParticleFragment) {
+      _lineProgram(LineVertex, LineFragment), _particleProgram(ParticleVertex, ParticleFragment) {
     glGenVertexArrays(1, &_emptyArray);
     MakeStreamArray(_lineArray, _lineBuffer);
     MakeStreamArray(_particleArray, _particleBuffer);
-    _ground = std::make_shared<Mesh>("Ground");
-    _ground->vertices = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
-    _ground->normals.assign(4, Vector3(0, 1, 0));
-    _ground->triangles = {0, 2, 1, 0, 3, 2};
+    MakeGround();
+}
+
+void SceneRenderer::MakeGround() {
+    // Rings 0 (the centre) to GroundFogSteps + 2 (the edge), each GroundSegments + 1 vertices round.
+    std::vector<float> vertices;
+    const int rings = GroundFogSteps + 3;
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int s = 0; s <= GroundSegments; ++s) {
+            float angle = 2 * 3.14159265f * float(s) / float(GroundSegments);
+            vertices.insert(vertices.end(), {std::cos(angle), float(ring), std::sin(angle)});
+        }
+    }
+    std::vector<uint16_t> indices;
+    for (int ring = 0; ring + 1 < rings; ++ring) {
+        for (int s = 0; s < GroundSegments; ++s) {
+            auto a = uint16_t(ring * (GroundSegments + 1) + s);
+            auto b = uint16_t(a + GroundSegments + 1);
+            indices.insert(indices.end(), {a, b, uint16_t(a + 1), uint16_t(a + 1), b, uint16_t(b + 1)});
+        }
+    }
+    _groundIndexCount = GLsizei(indices.size());
+    glGenVertexArrays(1, &_groundArray);
+    glGenBuffers(1, &_groundVertices);
+    glGenBuffers(1, &_groundIndices);
+    glBindVertexArray(_groundArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _groundVertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _groundIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+int SceneRenderer::DrawGround(const RenderSettings& settings, const Matrix4& viewProjection,
+                              const Vector3& eye, float far, const Lighting& lighting) {
+    _groundProgram.Use();
+    glUniformMatrix4fv(_groundProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3f(_groundProgram.Uniform("uCenter"), eye.x, settings.groundHeight, eye.z);
+    glUniform1f(_groundProgram.Uniform("uHeight"), eye.y - settings.groundHeight);
+    glUniform4f(_groundProgram.Uniform("uRings"), lighting.fogStart, lighting.fogEnd, float(GroundFogSteps),
+                far * 2);
+    const float light = lighting.ambient + (1 - lighting.ambient) * 0.7f;
+    const Color& c = settings.groundColor;
+    glUniform3f(_groundProgram.Uniform("uColor"), c.r * light, c.g * light, c.b * light);
+    glUniform3f(_groundProgram.Uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g,
+                lighting.fogColor.b);
+    glBindVertexArray(_groundArray);
+    glDrawElements(GL_TRIANGLES, _groundIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    return 1;
 }
 
 SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(1, &_groundArray);
+    glDeleteBuffers(1, &_groundVertices);
+    glDeleteBuffers(1, &_groundIndices);
     glDeleteVertexArrays(1, &_emptyArray);
     glDeleteVertexArrays(1, &_lineArray);
     glDeleteBuffers(1, &_lineBuffer);
@@ -271,7 +361,10 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     lighting.fogStart = settings.fogStart;
     lighting.fogEnd = std::min(settings.fogEnd, camera.farClipPlane());
 
+    // The triangles' fronts are clockwise on screen; culling is switched per batch.
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -311,18 +404,26 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
                 return;
             }
         }
-        auto& batches = color.a < 0.999f ? _translucent : gpu.radius * scale > LargeMesh ? _large : _opaque;
-        Batch& batch = batches[mesh->InstanceId()];
+        const bool translucent = color.a < 0.999f;
+        auto& batches = translucent ? _translucent : gpu.radius * scale > LargeMesh ? _large : _opaque;
+        // A mirrored placement turns a closed mesh's fronts inwards: those instances draw both sides.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        const bool cull = mesh->closed && !mirrored;
+        Batch& batch = batches[mesh->InstanceId() * 2 + (cull ? 1 : 0)];
         batch.mesh = &gpu;
+        batch.cull = cull;
         MeshCache::Instance instance;
         std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
         instance.color[0] = color.r;
         instance.color[1] = color.g;
         instance.color[2] = color.b;
         instance.color[3] = color.a;
-        if (color.a < 0.999f) {
-            float distance = glm::length(Vector3(model[3]) - eye);
-            batch.distance = batch.instances.empty() ? distance : std::max(batch.distance, distance);
+        const float distance = glm::length(Vector3(model[3]) - eye);
+        if (batch.instances.empty()) {
+            batch.distance = distance;
+        } else {
+            batch.distance =
+                translucent ? std::max(batch.distance, distance) : std::min(batch.distance, distance);
         }
         batch.instances.push_back(instance);
     };
@@ -334,57 +435,21 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         add(renderer->mesh, renderer->transform().localToWorldMatrix(), color);
     }
 
-    // Opaque things first, then the ground and the sky only where nothing covers them: the software
-    // renderer skips the hidden pixels before shading them.
+    // Opaque things first, nearest first, then the ground and the sky only where nothing covers them:
+    // the software renderer skips the hidden pixels before shading them.
     UseMeshProgram(viewProjection, eye, lighting, false);
-    for (auto& [id, batch] : _opaque) {
-        if (!batch.instances.empty()) {
-            _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
-            ++calls;
-        }
-    }
+    calls += DrawBatches(_opaque, false);
     UseMeshProgram(viewProjection, eye, lighting, true);
-    for (auto& [id, batch] : _large) {
-        if (!batch.instances.empty()) {
-            _meshes.DrawInstanced(*batch.mesh, batch.instances.data(), batch.instances.size());
-            ++calls;
-        }
-    }
+    calls += DrawBatches(_large, false);
     if (settings.drawGround) {
-        float extent = camera.farClipPlane() * 2;
-        Matrix4 model = glm::translate(Matrix4(1), Vector3(eye.x, settings.groundHeight, eye.z));
-        model = glm::scale(model, Vector3(extent, 1, extent));
-        MeshCache::Instance ground;
-        std::memcpy(ground.model, glm::value_ptr(model), sizeof(ground.model));
-        const Color& c = settings.groundColor;
-        ground.color[0] = c.r;
-        ground.color[1] = c.g;
-        ground.color[2] = c.b;
-        ground.color[3] = 1;
-        _groundProgram.Use();
-        glUniformMatrix4fv(_groundProgram.Uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        glUniform1f(_groundProgram.Uniform("uAmbient"), lighting.ambient);
-        SetFog(_groundProgram, eye, lighting);
-        _meshes.DrawInstanced(_meshes.Get(_ground, frame), &ground, 1);
-        ++calls;
+        calls += DrawGround(settings, viewProjection, eye, camera.farClipPlane(), lighting);
     }
     calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    _order.clear();
-    for (auto& [id, batch] : _translucent) {
-        if (!batch.instances.empty()) {
-            _order.push_back(&batch);
-        }
-    }
-    std::sort(_order.begin(), _order.end(),
-              [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
-    for (Batch* batch : _order) {
-        _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());
-        ++calls;
-    }
+    UseMeshProgram(viewProjection, eye, lighting, false);
+    calls += DrawBatches(_translucent, true);
     calls += DrawLines(list, viewProjection, eye, lighting);
     calls += DrawParticles(list, viewProjection, camera, lighting);
     glDepthMask(GL_TRUE);
@@ -400,6 +465,30 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         }
     }
     return calls;
+}
+
+int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst) {
+    _order.clear();
+    for (auto& [id, batch] : batches) {
+        if (!batch.instances.empty()) {
+            _order.push_back(&batch);
+        }
+    }
+    std::sort(_order.begin(), _order.end(), [farthestFirst](const Batch* a, const Batch* b) {
+        return farthestFirst ? a->distance > b->distance : a->distance < b->distance;
+    });
+    bool culling = false;
+    for (Batch* batch : _order) {
+        if (batch->cull != culling) {
+            culling = batch->cull;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());
+    }
+    if (culling) {
+        glDisable(GL_CULL_FACE);
+    }
+    return int(_order.size());
 }
 
 void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,
@@ -424,8 +513,34 @@ int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& to
     glUniform3f(_skyProgram.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     constexpr int Rows = 24;
     glUniform1f(_skyProgram.Uniform("uRows"), float(Rows));
+    // Below the horizon the sky is its horizon colour, which the frame was cleared to: only the rows
+    // with a corner looking upwards are drawn (the view's upward part is one band of rows, since a
+    // ray's height grows evenly across the screen).
+    auto upwards = [&](int edge) {
+        const float y = float(edge) / float(Rows) * 2 - 1;
+        for (float x : {-1.0f, 1.0f}) {
+            Vector4 nearPoint = inverseViewProjection * Vector4(x, y, -1, 1);
+            Vector4 farPoint = inverseViewProjection * Vector4(x, y, 1, 1);
+            if (farPoint.y / farPoint.w - nearPoint.y / nearPoint.w > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int first = Rows, last = -1;
+    for (int row = 0; row < Rows; ++row) {
+        if (upwards(row) || upwards(row + 1)) {
+            first = std::min(first, row);
+            last = row;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    if (last < first) {
+        return 0;
+    }
+    glDepthMask(GL_FALSE);
     glBindVertexArray(_emptyArray);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, (Rows + 1) * 2);
+    glDrawArrays(GL_TRIANGLE_STRIP, first * 2, (last - first + 2) * 2);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     return 1;

@@ -19,8 +19,9 @@ namespace Platform::Gles {
 struct DrawList;
 
 // Draws the world through a camera: the sky, the ground, every mesh renderer (all renderers of one
-// mesh in a single instanced draw, opaque ones first, then the translucent ones far to near), the
-// dashed lines and the particles. Needs a current context; main thread only.
+// mesh in a single instanced draw, opaque ones first and nearest first, then the translucent ones far
+// to near; closed meshes without their back faces), the dashed lines and the particles. Needs a current
+// context; main thread only.
 class SceneRenderer {
 public:
     // The light and fog of a view; the sprite baker uses the same shading with its own.
@@ -50,11 +51,17 @@ private:
     struct Batch {
         const MeshCache::GpuMesh* mesh = nullptr;
         std::vector<MeshCache::Instance> instances;
-        float distance = 0; // translucent batches: the farthest instance, for ordering
+        float distance = 0; // opaque: the nearest instance, translucent: the farthest, for ordering
+        bool cull = false;  // the back faces are skipped (a closed mesh, placed without a mirror)
     };
 
+    // Draws the batches of one pass that have instances, nearest first or (translucent) farthest first.
+    int DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst);
     void UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
                         const Lighting& lighting, bool large);
+    void MakeGround();
+    int DrawGround(const RenderSettings& settings, const Matrix4& viewProjection, const Vector3& eye,
+                   float far, const Lighting& lighting);
     int DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon);
     int DrawLines(const DrawList& list, const Matrix4& viewProjection, const Vector3& cameraPosition,
                   const Lighting& lighting);
@@ -72,7 +79,8 @@ private:
     GLuint _emptyArray = 0;
     GLuint _lineArray = 0, _lineBuffer = 0;
     GLuint _particleArray = 0, _particleBuffer = 0;
-    std::shared_ptr<Mesh> _ground;
+    GLuint _groundArray = 0, _groundVertices = 0, _groundIndices = 0;
+    GLsizei _groundIndexCount = 0;
     std::unordered_map<uint64_t, Batch> _opaque;
     std::unordered_map<uint64_t, Batch> _large; // opaque, fogged per pixel
     std::unordered_map<uint64_t, Batch> _translucent;

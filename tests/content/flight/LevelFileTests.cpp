@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/MathAssertions.h"
@@ -314,6 +315,31 @@ TEST_F(AuthoredLevelsTest, EveryLevelLoadsAndBuilds) {
         Frame();
     }
     EXPECT_EQ(obstacleKinds.size(), 5u);
+}
+
+// Renderers of one mesh draw in one call, so alike things must share their mesh: in every shipped level
+// the path, the obstacles and the breakables draw with a handful of meshes however many things they
+// place (the rings' labels are one mesh per text, and not counted here).
+TEST_F(AuthoredLevelsTest, AlikeThingsShareOneMeshPerLevel) {
+    const auto& levels = Content::Flight::Levels();
+    for (const auto& level : levels) {
+        auto* path = Instantiate<Gameplay::Fly::PlanePath>(*level.path);
+        GameObject* group = Instantiate(*level.rings);
+        std::set<const Mesh*> meshes;
+        size_t renderers = 0;
+        for (GameObject* root : {&path->gameObject(), group}) {
+            for (auto* renderer : root->GetComponentsInChildren<MeshRenderer>()) {
+                if (renderer->mesh->name() != "Label") {
+                    meshes.insert(renderer->mesh.get());
+                    ++renderers;
+                }
+            }
+        }
+        EXPECT_LE(meshes.size(), 20u) << renderers << " renderers";
+        Object::Destroy(path->gameObject());
+        Object::Destroy(group);
+        Frame();
+    }
 }
 
 // One plane flown straight down each lane of every level at the carrier's speed: it takes exactly the

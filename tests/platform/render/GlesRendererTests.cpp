@@ -125,6 +125,29 @@ TEST_F(GlesRendererTest, EveryRendererOfOneMeshDrawsInOneInstancedCall) {
     EXPECT_EQ(window->lastDrawCalls(), 6);
 }
 
+// Closed meshes skip their back faces: a box and a torus seen from outside, one of them mirrored, still
+// show their whole front, and a translucent closed box is drawn in its own colour over the sky.
+TEST_F(GlesRendererTest, ClosedMeshesShowTheirFrontsMirroredOrNotAndTranslucentOnesBlend) {
+    auto box = MeshFactory::Box();
+    Renderer(box, Paint(Red), {-1.5f, 2, 10}, 1.5f);
+    Renderer(box, Paint(Red), {1.5f, 2, 10}, 1.5f)->transform().SetLocalScale({-1.5f, 1.5f, 1.5f});
+    Renderer(MeshFactory::Torus(1, 0.3f), Paint(Blue), {0, -2, 10})
+        ->transform()
+        .SetEulerAngles({90, 0, 0}); // the ring faces the camera
+    Renderer(box, Paint({1, 0.1f, 0.1f, 0.5f}), {0, 4.5f, 10}, 1.5f);
+    settings->skyTopColor = settings->skyHorizonColor = Blue;
+    Frame();
+    auto picture = Capture();
+    // Their fronts at 9.25 units are some 90 screen pixels per unit: each box is about 135 pixels square.
+    for (int x : {270 - 112, 270 + 112}) {
+        EXPECT_EQ(picture.Count({float(x - 30), 480 + 150 - 30, 60, 60}, Red, 0.35f), 3600) << x;
+    }
+    EXPECT_GT(picture.Count({170, 480 - 150 - 100, 200, 200}, Blue, 0.4f), 4000) << "the ring is not drawn";
+    Color glass = picture.At(270, 885);
+    EXPECT_GT(glass.r, 0.25f) << "the translucent box is not in its colour";
+    EXPECT_GT(glass.b, 0.3f) << "the translucent box does not let the sky through";
+}
+
 TEST_F(GlesRendererTest, TheSkyBlendsFromTheHorizonUpAndTheGroundFadesIntoTheFog) {
     settings->skyTopColor = {0.1f, 0.2f, 0.8f};
     settings->skyHorizonColor = {0.9f, 0.9f, 0.9f};

@@ -3,9 +3,11 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SharedMeshes.h"
 #include "support/EngineFixture.h"
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 using namespace Platform;
 
@@ -39,6 +41,73 @@ TEST(MeshFactory, EveryShapeIsWellFormed) {
             ASSERT_NEAR(glm::length(n), 1, 1e-3f) << name;
         }
     }
+}
+
+// A closed mesh lets the renderer skip the triangles facing away, so every triangle must be wound
+// clockwise seen from the side its normals point to; a wrong one would leave a hole in the shape.
+TEST(MeshFactory, EveryShapeIsClosedAndWoundTowardsItsNormals) {
+    const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {
+        {"box", MeshFactory::Box({2, 1, 3})},
+        {"sphere", MeshFactory::Sphere()},
+        {"cylinder", MeshFactory::Cylinder()},
+        {"torus", MeshFactory::Torus()},
+        {"paper plane", MeshFactory::PaperPlane()},
+        {"balloon", MeshFactory::Balloon()},
+        {"drone", MeshFactory::Drone()},
+        {"car", MeshFactory::Car()},
+    };
+    for (const auto& [name, mesh] : shapes) {
+        EXPECT_TRUE(mesh->closed) << name;
+        int wrong = 0;
+        for (size_t t = 0; t < mesh->triangles.size(); t += 3) {
+            uint32_t a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
+            Vector3 face =
+                glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
+            if (glm::length(face) < 1e-7f) {
+                continue; // the poles of a sphere
+            }
+            Vector3 normal = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
+            wrong += glm::dot(face, normal) <= 0;
+        }
+        EXPECT_EQ(wrong, 0) << name;
+    }
+}
+
+TEST(Mesh, AppendedMeshesStayClosedOnlyWhileEveryPartIsClosedAndUnmirrored) {
+    auto open = std::make_shared<Mesh>();
+    open->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    open->triangles = {0, 1, 2};
+    const Matrix4 mirror = glm::scale(Matrix4(1), Vector3(-1, 1, 1));
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4>> parts;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"closed parts", {{MeshFactory::Box(), Matrix4(1)}, {MeshFactory::Sphere(), Matrix4(1)}}, true},
+        {"an open part last", {{MeshFactory::Box(), Matrix4(1)}, {open, Matrix4(1)}}, false},
+        {"an open part first", {{open, Matrix4(1)}, {MeshFactory::Box(), Matrix4(1)}}, false},
+        {"a mirrored part", {{MeshFactory::Box(), Matrix4(1)}, {MeshFactory::Box(), mirror}}, false},
+    };
+    for (const auto& test : cases) {
+        Mesh mesh;
+        for (const auto& [part, placement] : test.parts) {
+            mesh.Append(*part, placement);
+        }
+        EXPECT_EQ(mesh.closed, test.closed) << test.name;
+    }
+}
+
+// Renderers draw in one call per mesh, so alike things must get the very same mesh, and unlike ones not.
+TEST(SharedMeshes, OneMeshPerShapeAndSize) {
+    EXPECT_EQ(SharedMeshes::Box({1, 2, 3}), SharedMeshes::Box({1, 2, 3}));
+    EXPECT_NE(SharedMeshes::Box({1, 2, 3}), SharedMeshes::Box({1, 2, 4}));
+    EXPECT_EQ(SharedMeshes::Cylinder(0.5f, 16, 12), SharedMeshes::Cylinder(0.5f, 16, 12));
+    EXPECT_NE(SharedMeshes::Cylinder(0.5f, 16, 12), SharedMeshes::Cylinder(0.5f, 16, 8));
+    EXPECT_NE(SharedMeshes::Sphere(0.5f, 12, 16), SharedMeshes::Sphere(0.6f, 12, 16));
+    EXPECT_EQ(SharedMeshes::Balloon(), SharedMeshes::Balloon());
+    EXPECT_EQ(SharedMeshes::Box({1, 2, 3})->boundsMax(), Vector3(0.5f, 1, 1.5f));
+    EXPECT_EQ(SharedMeshes::Cylinder(0.5f, 16, 12)->boundsMax().y, 8);
 }
 
 TEST(MeshFactory, BoxFacesPointOutwardsAndBoundsFit) {
