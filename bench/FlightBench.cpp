@@ -177,6 +177,7 @@ BENCHMARK(BM_FlightFrameFullGroupBreaking)->Unit(benchmark::kMicrosecond);
 // (the start-up before them is left out). The first run makes a fresh player's first plane; the
 // measured runs go on with the same data folder.
 void BM_SimLevels(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Off); // the game's own lines would bury the figures
     ScratchFolder folder;
     std::FILE* sink = std::fopen("/dev/null", "w");
     auto play = [&](int levels) {
