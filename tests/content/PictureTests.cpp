@@ -24,6 +24,7 @@
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowFixture.h"
+#include "tests/content/ShippedFlight.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,12 +34,6 @@ using Core::GameInitializer;
 using Core::ManagersSystem::ManagersHolder;
 
 namespace {
-
-// The folding of the first plane, done at once: it flies on as the folding scene's win does.
-class FoldedAtOnce : public Component {
-public:
-    void Start() override { Engine::Current().scenes().LoadScene(Content::FlightScene::Name); }
-};
 
 // The shipped game in a 540 x 960 window on the offscreen driver: boot, privacy accepted, the first
 // folding stood in for, then the flight scene. Pictures are checked by region and colour: what an
@@ -57,9 +52,7 @@ protected:
         }
         // Only the frames a test looks at are drawn.
         window->SetDrawEveryFrame(false);
-        Content::RegisterScenes(engine->scenes());
-        engine->scenes().Register(
-            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+        Testing::RegisterShippedScenesWithoutFolding(*engine);
     }
     void TearDown() override {
         WindowTest::TearDown();
@@ -67,13 +60,7 @@ protected:
     }
 
     void BootIntoFlight() {
-        engine->StartScene(Content::BootScene::Name);
-        ASSERT_TRUE(
-            engine->RunUntil([] { return InputScript::FindByPath("PrivacyPolicyWindow/acceptButton"); }, 5));
-        engine->RunFor(0.5);
-        Testing::TapByPath(*engine, "PrivacyPolicyWindow/acceptButton");
-        ASSERT_TRUE(engine->RunUntil(
-            [&] { return engine->scenes().GetActiveScene().name == Content::FlightScene::Name; }, 5));
+        ASSERT_NO_FATAL_FAILURE(Testing::BootIntoFlight(*engine));
         engine->RunFor(1.5); // the intro's fade has cleared
     }
 

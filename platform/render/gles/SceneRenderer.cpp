@@ -124,7 +124,8 @@ void main() {
 }
 )";
 
-const char* GroundFragment = R"(#version 300 es
+// The ground and the sky are coloured per vertex; their pixels only pass the colour on.
+const char* VertexColorFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vColor;
 out vec4 fragColor;
@@ -154,15 +155,6 @@ void main() {
     vColor = mix(uHorizon, uTop, pow(clamp(direction.y, 0.0, 1.0), 0.55));
     // Just in front of the far plane: it fills only what nothing nearer has covered.
     gl_Position = vec4(corner, 0.99999, 1.0);
-}
-)";
-
-const char* SkyFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -264,7 +256,7 @@ SceneRenderer::SceneRenderer()
     : _meshProgram(Variant("", MeshVertex).c_str(), Variant("", MeshFragment).c_str()),
       _largeMeshProgram(Variant("#define PIXEL_FOG\n", MeshVertex).c_str(),
                         Variant("#define PIXEL_FOG\n", MeshFragment).c_str()),
-      _groundProgram(GroundVertex, GroundFragment), _skyProgram(SkyVertex, SkyFragment),
+      _groundProgram(GroundVertex, VertexColorFragment), _skyProgram(SkyVertex, VertexColorFragment),
       _lineProgram(LineVertex, LineFragment), _particleProgram(ParticleVertex, ParticleFragment) {
     glGenVertexArrays(1, &_emptyArray);
     MakeStreamArray(_lineArray, _lineBuffer);

@@ -28,6 +28,7 @@
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
+#include "tests/content/ShippedFlight.h"
 #include "ui/flight/LevelController.h"
 
 using namespace Platform;
@@ -37,12 +38,6 @@ using Core::ManagersSystem::ManagersHolder;
 
 namespace {
 
-// The folding of the first plane, done at once: it flies on as the folding scene's win does.
-class FoldedAtOnce : public Component {
-public:
-    void Start() override { Engine::Current().scenes().LoadScene(Content::FlightScene::Name); }
-};
-
 // The game as it starts on a fresh phone: the shipped boot scene, the privacy window, the first folding
 // (stood in for), then the shipped flight scene.
 class FlightSceneTest : public Testing::EngineTest {
@@ -51,9 +46,7 @@ protected:
 
     void SetUp() override {
         ManagersHolder::ClearForTests();
-        Content::RegisterScenes(engine->scenes());
-        engine->scenes().Register(
-            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+        Testing::RegisterShippedScenesWithoutFolding(*engine);
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -64,12 +57,7 @@ protected:
     }
     // Boots, accepts the privacy policy, and waits for the flight scene.
     void BootIntoFlight() {
-        engine->StartScene(Content::BootScene::Name);
-        ASSERT_TRUE(
-            engine->RunUntil([] { return InputScript::FindByPath("PrivacyPolicyWindow/acceptButton"); }, 5));
-        engine->RunFor(0.5);
-        Testing::TapByPath(*engine, "PrivacyPolicyWindow/acceptButton");
-        ASSERT_TRUE(engine->RunUntil([&] { return InFlightScene(); }, 5));
+        ASSERT_NO_FATAL_FAILURE(Testing::BootIntoFlight(*engine));
         engine->RunFrames(2);
     }
     static LevelController& Level() {
