@@ -3,8 +3,10 @@
 #include "platform/render/Mesh.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Platform::Gles {
@@ -14,6 +16,16 @@ constexpr int VertexFloats = 10;     // position 3, normal 3, colour 4
 constexpr uint64_t KeepFrames = 600; // a mesh not drawn for ten seconds gives its memory back
 
 } // namespace
+
+MeshCache::Instance MeshCache::Instance::Of(const Matrix4& placement, const Color& tint) {
+    Instance instance;
+    std::memcpy(instance.model, glm::value_ptr(placement), sizeof(instance.model));
+    instance.color[0] = tint.r;
+    instance.color[1] = tint.g;
+    instance.color[2] = tint.b;
+    instance.color[3] = tint.a;
+    return instance;
+}
 
 MeshCache::MeshCache() {
     glGenBuffers(1, &_instanceBuffer);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Math.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@ public:
     struct Instance {
         float model[16];
         float color[4];
+        static Instance Of(const Matrix4& placement, const Color& tint);
     };
     struct GpuMesh {
         GLuint vertexArray = 0;

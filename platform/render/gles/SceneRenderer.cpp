@@ -404,12 +404,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         Batch& batch = batches[mesh->InstanceId() * 2 + (cull ? 1 : 0)];
         batch.mesh = &gpu;
         batch.cull = cull;
-        MeshCache::Instance instance;
-        std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
-        instance.color[0] = color.r;
-        instance.color[1] = color.g;
-        instance.color[2] = color.b;
-        instance.color[3] = color.a;
+        MeshCache::Instance instance = MeshCache::Instance::Of(model, color);
         const float distance = glm::length(Vector3(model[3]) - eye);
         if (batch.instances.empty()) {
             batch.distance = distance;
@@ -487,12 +482,7 @@ void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matr
                              const Color& color, const Matrix4& viewProjection, const Vector3& cameraPosition,
                              const Lighting& lighting, uint64_t frame) {
     UseMeshProgram(viewProjection, cameraPosition, lighting, false);
-    MeshCache::Instance instance;
-    std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
-    instance.color[0] = color.r;
-    instance.color[1] = color.g;
-    instance.color[2] = color.b;
-    instance.color[3] = color.a;
+    MeshCache::Instance instance = MeshCache::Instance::Of(model, color);
     _meshes.DrawInstanced(_meshes.Get(mesh, frame), &instance, 1);
 }
 
