@@ -27,25 +27,26 @@ std::shared_ptr<Platform::Mesh> SkinLooks::Mesh(SkinType type) {
 }
 
 Platform::Color SkinLooks::Color(SkinType type, int id) {
+    // Skin 1 of each kind is the one every player starts with: white paper, a black bomb.
     static constexpr std::array<Platform::Color, 8> Planes{{
-        {0.97f, 0.97f, 0.95f, 1}, // paper white
-        {0.95f, 0.3f, 0.3f, 1},
-        {0.25f, 0.55f, 0.98f, 1},
-        {1.0f, 0.8f, 0.2f, 1},
-        {0.35f, 0.8f, 0.45f, 1},
-        {0.65f, 0.4f, 0.95f, 1},
-        {1.0f, 0.55f, 0.2f, 1},
-        {0.98f, 0.5f, 0.75f, 1},
+        {0.97f, 0.97f, 0.95f, 1},
+        {0.45f, 0.75f, 0.98f, 1},
+        {0.95f, 0.35f, 0.3f, 1},
+        {0.98f, 0.85f, 0.25f, 1},
+        {0.4f, 0.85f, 0.45f, 1},
+        {0.65f, 0.45f, 0.9f, 1},
+        {0.98f, 0.6f, 0.2f, 1},
+        {0.98f, 0.55f, 0.75f, 1},
     }};
     static constexpr std::array<Platform::Color, 6> Bombs{{
-        {0.2f, 0.2f, 0.24f, 1},
-        {0.85f, 0.2f, 0.2f, 1},
-        {0.2f, 0.45f, 0.9f, 1},
-        {0.95f, 0.75f, 0.15f, 1},
-        {0.3f, 0.75f, 0.4f, 1},
-        {0.7f, 0.35f, 0.9f, 1},
+        {0.15f, 0.15f, 0.18f, 1},
+        {0.8f, 0.2f, 0.2f, 1},
+        {0.2f, 0.5f, 0.9f, 1},
+        {0.9f, 0.75f, 0.2f, 1},
+        {0.3f, 0.7f, 0.35f, 1},
+        {0.6f, 0.3f, 0.8f, 1},
     }};
-    size_t index = size_t(id < 0 ? -id : id);
+    size_t index = size_t(id > 0 ? id - 1 : 0);
     return type == SkinType::Bomb ? Bombs[index % Bombs.size()] : Planes[index % Planes.size()];
 }
 

@@ -1,5 +1,7 @@
 #include "content/flight/FlightSkins.h"
 
+#include "content/SkinLooks.h"
+
 #include "gameplay/flight/PlaneController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
@@ -21,11 +23,6 @@ namespace {
 // The paper plane is 0.8 across: scaled, it still leaves a gap to its neighbours a unit away.
 constexpr float PlaneScale = 1.2f;
 const Vector3 FlightRotation{0, 90, 0}; // the mesh's nose (+z) along the flight (+x)
-
-template <class T>
-size_t PaletteIndex(int id, const T& palette) {
-    return size_t((id > 0 ? id - 1 : 0) % int(std::size(palette)));
-}
 
 struct PlaneLook {
     std::unique_ptr<Template> plane;
@@ -88,19 +85,11 @@ std::unique_ptr<Template> MakeBomb(int id, Color color) {
 } // namespace
 
 Color FlightSkins::PlaneColor(int id) {
-    static constexpr Color Palette[] = {
-        {0.97f, 0.97f, 0.95f, 1}, {0.45f, 0.75f, 0.98f, 1}, {0.95f, 0.35f, 0.3f, 1}, {0.98f, 0.85f, 0.25f, 1},
-        {0.4f, 0.85f, 0.45f, 1},  {0.65f, 0.45f, 0.9f, 1},  {0.98f, 0.6f, 0.2f, 1},  {0.98f, 0.55f, 0.75f, 1},
-    };
-    return Palette[PaletteIndex(id, Palette)];
+    return SkinLooks::Color(SkinLooks::SkinType::Plane, id);
 }
 
 Color FlightSkins::BombColor(int id) {
-    static constexpr Color Palette[] = {
-        {0.15f, 0.15f, 0.18f, 1}, {0.8f, 0.2f, 0.2f, 1},  {0.2f, 0.5f, 0.9f, 1},
-        {0.9f, 0.75f, 0.2f, 1},   {0.3f, 0.7f, 0.35f, 1}, {0.6f, 0.3f, 0.8f, 1},
-    };
-    return Palette[PaletteIndex(id, Palette)];
+    return SkinLooks::Color(SkinLooks::SkinType::Bomb, id);
 }
 
 std::vector<PlanesManager::PlaneSkin>
