@@ -14,17 +14,4 @@ void AudioButton::PlayAudio() {
     _audioManager->Play(clip, AudioType::Sound, false);
 }
 
-void AudioButton::Awake() {
-    _button = GetComponent<Platform::Button>();
-    if (_button) {
-        _clickToken = _button->onClick.Add([this] { PlayAudio(); });
-    }
-}
-
-void AudioButton::OnDestroy() {
-    if (Platform::Button* button = _button.Get()) {
-        button->onClick.Remove(_clickToken);
-    }
-}
-
 } // namespace Core::Audio::UI

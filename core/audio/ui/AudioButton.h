@@ -1,31 +1,16 @@
 #pragma once
 
-#include "core/audio/AudioManager.h"
-#include "core/registry/ManagerReference.h"
+#include "core/audio/ui/ButtonClickSound.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Ref.h"
-#include "platform/ui/Button.h"
 
 namespace Core::Audio::UI {
 
 // Click sound of the button on the same object: `buttonClip`, or the shared default button clip.
-class AudioButton : public Platform::Component {
+class AudioButton : public ButtonClickSound {
 public:
-    AudioButton() { SetReceivesUpdates(false); }
-
     Platform::AudioClip* buttonClip = nullptr; // optional
 
-    void PlayAudio();
-
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    ManagersSystem::ManagerReference<AudioManager> _audioManager;
-    Platform::Ref<Platform::Button> _button;
-    Platform::EventToken _clickToken;
+    void PlayAudio() override;
 };
 
 } // namespace Core::Audio::UI
