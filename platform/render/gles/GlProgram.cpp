@@ -1,10 +1,21 @@
 #include "platform/render/gles/GlProgram.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace Platform::Gles {
 namespace {
+
+// The compiler's or linker's message for a shader or a program.
+std::string InfoLog(GLuint id, void (*getiv)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint length = 0;
+    getiv(id, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(size_t(length) + 1);
+    getLog(id, length, nullptr, log.data());
+    return log.data();
+}
 
 GLuint Compile(GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
@@ -13,13 +24,10 @@ GLuint Compile(GLenum stage, const char* source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == 0) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(size_t(length) + 1);
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        std::string log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         throw std::runtime_error(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 " shader: " + log.data());
+                                 " shader: " + log);
     }
     return shader;
 }
@@ -44,13 +52,10 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     GLint ok = 0;
     glGetProgramiv(_id, GL_LINK_STATUS, &ok);
     if (ok == 0) {
-        GLint length = 0;
-        glGetProgramiv(_id, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(size_t(length) + 1);
-        glGetProgramInfoLog(_id, length, nullptr, log.data());
+        std::string log = InfoLog(_id, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(_id);
         _id = 0;
-        throw std::runtime_error(std::string("shader link: ") + log.data());
+        throw std::runtime_error("shader link: " + log);
     }
 }
 
