@@ -7,7 +7,6 @@
 #include "platform/engine/Template.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -22,6 +21,8 @@ namespace {
 
 // The paper plane is 0.8 across: scaled, it still leaves a gap to its neighbours a unit away.
 constexpr float PlaneScale = 1.2f;
+// The bomb of the shop is 2.2 across its ball; under a plane it is a ball 0.18 across, fuse on top.
+constexpr float BombScale = 0.18f / 2.2f;
 const Vector3 FlightRotation{0, 90, 0}; // the mesh's nose (+z) along the flight (+x)
 
 struct PlaneLook {
@@ -55,9 +56,8 @@ std::unique_ptr<Template> MakePlane(int id) {
         root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.3f, 1});
         auto* model = GameObject::Create("Model", root.transform());
         auto* renderer = model->AddComponent<MeshRenderer>();
-        // Every plane of every skin shares one mesh: a full group draws in one call.
-        static const auto paperPlane = MeshFactory::PaperPlane();
-        renderer->mesh = paperPlane;
+        // Every plane of every skin shares one mesh, the shop's: a full group draws in one call.
+        renderer->mesh = SkinLooks::Mesh(SkinLooks::SkinType::Plane);
         auto* slot = GameObject::Create("BombSlot", root.transform());
         slot->transform().SetLocalPosition({0, -0.2f, 0.1f});
         auto* plane = root.AddComponent<Gameplay::Fly::PlaneController>();
@@ -73,10 +73,9 @@ std::unique_ptr<Template> MakePlane(int id) {
 
 std::unique_ptr<Template> MakeBomb(int id, Color color) {
     return std::make_unique<Template>("BombSkin_" + std::to_string(id), [color](GameObject& root) {
-        root.transform().SetLocalScale({0.18f, 0.18f, 0.18f});
+        root.transform().SetLocalScale({BombScale, BombScale, BombScale});
         auto* renderer = root.AddComponent<MeshRenderer>();
-        static const auto ball = MeshFactory::Sphere();
-        renderer->mesh = ball;
+        renderer->mesh = SkinLooks::Mesh(SkinLooks::SkinType::Bomb);
         renderer->sharedMaterial = std::make_shared<Material>();
         renderer->sharedMaterial->SetColor(color);
     });
