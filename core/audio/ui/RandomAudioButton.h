@@ -1,7 +1,9 @@
 #pragma once
 
-#include "core/audio/ui/ButtonClickSound.h"
+#include "core/audio/AudioManager.h"
+#include "core/registry/ManagerReference.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/ui/ButtonClickListener.h"
 
 #include <vector>
 
@@ -9,11 +11,17 @@ namespace Core::Audio::UI {
 
 // Click sound of the button on the same object, picked at random from `buttonClips` each time. An
 // empty list is silent.
-class RandomAudioButton : public ButtonClickSound {
+class RandomAudioButton : public Platform::ButtonClickListener {
 public:
     std::vector<Platform::AudioClip*> buttonClips;
 
-    void PlayAudio() override;
+    void PlayAudio();
+
+protected:
+    void OnButtonClick() override { PlayAudio(); }
+
+private:
+    ManagersSystem::ManagerReference<AudioManager> _audioManager;
 };
 
 } // namespace Core::Audio::UI

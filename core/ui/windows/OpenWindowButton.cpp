@@ -2,20 +2,7 @@
 
 namespace Core::UI::Windows {
 
-void OpenWindowButton::Awake() {
-    _button = GetComponent<Platform::Button>();
-    if (_button) {
-        _clickToken = _button->onClick.Add([this] { OnClick(); });
-    }
-}
-
-void OpenWindowButton::OnDestroy() {
-    if (Platform::Button* button = _button.Get()) {
-        button->onClick.Remove(_clickToken);
-    }
-}
-
-void OpenWindowButton::OnClick() {
+void OpenWindowButton::OnButtonClick() {
     _windowsManager->Open(windowKey, {});
 }
 
