@@ -169,8 +169,8 @@ int SimRunner::Run() {
 }
 
 // The last level's progress was handed to the autosave as the scene reloaded. A save asked for while
-// the previous write is still under way waits for the autosave's next periodic write, and a write takes
-// real time (the file is flushed to disk) while game time races on. So the runner plays on until a
+// the previous write is still under way is written once that write ends, and a write takes real time
+// (the file is flushed to disk) while game time races on. So the runner plays on until a
 // write that began after the level has finished, however many game seconds that takes.
 void SimRunner::Settle(Engine& engine) {
     if (!ManagersHolder::Contains<Core::DataStorage::DataSaveSystem>()) {

@@ -21,6 +21,7 @@
 #include "platform/storage/Preferences.h"
 #include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
+#include "support/FinishSaves.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
 #include "ui/folding/FoldGameController.h"
@@ -78,13 +79,7 @@ protected:
         return saver ? saver->GetData<std::shared_ptr<FoldManager::FoldPlanes>>("FoldPlanes", nullptr)
                      : nullptr;
     }
-    // Lets the autosave's pending write reach the disk (it runs on the worker, in real time).
-    void FinishWrites() {
-        Frame();
-        engine->worker().WaitIdle();
-        Frame();
-        Frame();
-    }
+    void FinishWrites() { Testing::FinishSaves(*engine); }
     // Lets the bot fold the plane of the scene; true once the flight scene has loaded.
     bool FoldToFlight(double maxSeconds = 40) {
         return engine->RunUntil([this] { return flightLoads > 0; }, maxSeconds);
