@@ -7,8 +7,11 @@ target_compile_options(tolvane_options INTERFACE -Wall -Wextra -Wpedantic -Wshad
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(tolvane_options INTERFACE -Wno-restrict -Wno-maybe-uninitialized)
 endif()
-target_compile_definitions(tolvane_options INTERFACE TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                           $<$<CONFIG:Debug>:TOLVANE_DEVELOPMENT_BUILD=1>)
+target_compile_definitions(tolvane_options INTERFACE $<$<CONFIG:Debug>:TOLVANE_DEVELOPMENT_BUILD=1>)
+# The checkout's folder reaches the few files that need it through a generated header rather than a
+# command-line define, so that the compiler cache is shared between checkouts.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/SourceDir.h.in ${PROJECT_BINARY_DIR}/generated/SourceDir.h @ONLY)
+target_include_directories(tolvane_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 target_include_directories(tolvane_options INTERFACE ${PROJECT_SOURCE_DIR})
 # A development build (the debug and sanitizer builds, and the "develop" preset that `./dev run` plays)
 # carries the testers' debug panel.

@@ -1,4 +1,5 @@
 #include "platform/resources/Resources.h"
+#include "SourceDir.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

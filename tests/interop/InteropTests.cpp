@@ -1,6 +1,7 @@
 // The save file against the real peer, Mono's BinaryFormatter, in both directions: for every scenario
 // the peer's file and ours are the same bytes, each side reads the other's file as the same graph, and
 // each side's rewrite of the other's file changes nothing.
+#include "SourceDir.h"
 #include "core/storage/BinarySerializer.h"
 #include "core/storage/DataStorage.h"
 #include "interop/Peer.h"

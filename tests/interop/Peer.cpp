@@ -1,4 +1,5 @@
 #include "interop/Peer.h"
+#include "SourceDir.h"
 
 #include <cstdio>
 #include <cstdlib>

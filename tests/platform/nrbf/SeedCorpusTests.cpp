@@ -1,6 +1,7 @@
 // Replays the fuzzer's seed corpus (fuzz/corpus) through the reader, so that the sanitizer build runs it
 // on every test run. Files the runtime wrote ("mono-*") read and write back to their own stream's bytes;
 // the others must at least fail cleanly.
+#include "SourceDir.h"
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "platform/storage/AtomicFile.h"
