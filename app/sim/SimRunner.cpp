@@ -9,6 +9,7 @@
 #include "core/startup/GameInitializer.h"
 #include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaver.h"
+#include "core/storage/StoredValues.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "core/wallet/PlayerWallet.h"
 #include "gameplay/flight/BonusManager.h"
@@ -109,7 +110,9 @@ int Progress() {
     if (!ManagersHolder::Contains<Core::DataSaver>()) {
         return 0;
     }
-    return ManagersHolder::GetManager<Core::DataSaver>().GetData<int>("Level", 0);
+    // As the level flow reads it (a mended progress is 0); the flow itself says what it mended.
+    Core::StoredValueRepairs ignored;
+    return Core::StoredValues::Level(ManagersHolder::GetManager<Core::DataSaver>(), ignored);
 }
 
 } // namespace

@@ -136,10 +136,13 @@ void BuildCarrier(FlightRig& flight) {
     // A look for every skin of the catalogue, so that whatever the player selects has its plane.
     auto catalogue = Core::ManagersSystem::ManagersHolder::GetManager<Core::Configs::ConfigManager>()
                          .TryGetConfig<Gameplay::Skins::Skins>("Skins");
-    if (catalogue != nullptr) {
-        group.skins = Flight::FlightSkins::PlaneSkins(catalogue->planes);
-        group.bombs = Flight::FlightSkins::BombSkins(catalogue->bombs);
-    }
+    // A kind the catalogue has none of (an empty "Skins" record) flies skin 1, which the skins manager
+    // falls back to.
+    const std::vector<Gameplay::Skins::Skin> skinOne{Gameplay::Skins::Skin{1}};
+    group.skins = Flight::FlightSkins::PlaneSkins(catalogue && !catalogue->planes.empty() ? catalogue->planes
+                                                                                          : skinOne);
+    group.bombs = Flight::FlightSkins::BombSkins(catalogue && !catalogue->bombs.empty() ? catalogue->bombs
+                                                                                        : skinOne);
     group.movementController = flight.movement;
     group.planesHolder = &planes->transform();
     group.diedPlanesHolder = &GameObject::Create("DiedPlanes")->transform();

@@ -9,6 +9,7 @@
 #include "platform/storage/DataFolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <system_error>
 #include <unistd.h>
@@ -28,28 +29,6 @@ std::string UtcStamp() {
     return text;
 }
 
-// Keeps the file about to be replaced as the backup: a hard link (no copy) renamed over the old backup,
-// so the backup is always one whole file. Without hard links, a copy written atomically.
-void KeepBackup(const std::filesystem::path& path, const std::filesystem::path& backup) {
-    std::filesystem::path link = backup;
-    link += ".tmp-" + std::to_string(::getpid());
-    ::unlink(link.c_str());
-    if (::link(path.c_str(), link.c_str()) != 0) {
-        if (errno == ENOENT) {
-            return; // nothing written yet
-        }
-        if (auto bytes = AtomicFile::ReadAll(path)) {
-            AtomicFile::Write(backup, *bytes);
-        }
-        return;
-    }
-    if (::rename(link.c_str(), backup.c_str()) != 0) {
-        int error = errno;
-        ::unlink(link.c_str());
-        throw std::system_error(error, std::generic_category(), "cannot keep " + backup.string());
-    }
-}
-
 } // namespace
 
 DataSaveSystem::DataSaveSystem() : DataSaveSystem(DataFolder::File(FileName)) {}
@@ -67,8 +46,22 @@ std::filesystem::path DataSaveSystem::BackupPath() const {
 }
 
 void DataSaveSystem::Load() {
+    std::vector<std::filesystem::path> stale = AtomicFile::RemoveStaleTemporaries(_path.parent_path());
+    if (!stale.empty()) {
+        Log::Info("Removed {} temporary file(s) that an interrupted write left in {}.", stale.size(),
+                  _path.parent_path().string());
+    }
     std::error_code ignored;
-    if (!std::filesystem::exists(_path, ignored)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(_path, ignored))) {
+        // No save, but a backup: a run stopped between moving a damaged save aside and putting the backup
+        // back. The backup is the player's progress, not a first launch.
+        if (std::filesystem::exists(std::filesystem::symlink_status(BackupPath(), ignored))) {
+            Log::Warning("The save file {} is missing; trying its backup {}.", _path.string(),
+                         BackupFileName);
+            if (RecoverFromBackup()) {
+                return;
+            }
+        }
         if (_storage == nullptr) {
             _storage = std::make_shared<DataStorage>();
         }
@@ -82,6 +75,9 @@ void DataSaveSystem::Load() {
     } catch (const Nrbf::SaveFileError& error) {
         damage = error.what();
     } catch (const InvalidCastException& error) {
+        damage = error.what();
+    } catch (const std::system_error& error) {
+        // Unreadable, a folder, a FIFO, far too big: not a save the game can use, kept aside like one.
         damage = error.what();
     }
     std::string failure;
@@ -118,8 +114,9 @@ std::filesystem::path DataSaveSystem::SetAside(std::string& failure) const {
 
 bool DataSaveSystem::RecoverFromBackup() {
     std::filesystem::path backup = BackupPath();
+    std::optional<std::vector<std::byte>> bytes;
     try {
-        auto bytes = AtomicFile::ReadAll(backup);
+        bytes = AtomicFile::ReadAll(backup, MaxFileBytes);
         if (!bytes) {
             return false;
         }
@@ -127,19 +124,32 @@ bool DataSaveSystem::RecoverFromBackup() {
         if (_storage == nullptr) {
             _storage = std::make_shared<DataStorage>();
         }
-        // The backup becomes the save again, so a crash before the next write still finds it.
-        AtomicFile::Write(_path, *bytes);
-        *_fileIsGood = true;
-        Log::Warning("The game goes on from the backup {}.", backup.filename().string());
-        return true;
     } catch (const std::exception& error) {
         Log::Warning("The backup {} cannot be used either: {}", backup.string(), error.what());
         return false;
     }
+    // The backup becomes the save again, so a crash before the next write still finds it. Should that
+    // fail, the game still goes on from the backup, which stays as it is until a save is written.
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(_path, ignored))) {
+        *_fileIsGood = false;
+        Log::Warning("The game goes on from the backup {}.", backup.filename().string());
+        return true;
+    }
+    try {
+        AtomicFile::Write(_path, *bytes);
+        *_fileIsGood = true;
+        Log::Warning("The game goes on from the backup {}.", backup.filename().string());
+    } catch (const std::exception& error) {
+        *_fileIsGood = false;
+        Log::Warning("The game goes on from the backup {}, which could not be put back as {}: {}",
+                     backup.filename().string(), _path.filename().string(), error.what());
+    }
+    return true;
 }
 
 void DataSaveSystem::ReadFromFile() {
-    auto bytes = AtomicFile::ReadAll(_path);
+    auto bytes = AtomicFile::ReadAll(_path, MaxFileBytes);
     if (!bytes) {
         bytes.emplace();
     }
@@ -207,25 +217,67 @@ void DataSaveSystem::WriteToFile() {
         return;
     }
     bool keepBackup = *_fileIsGood;
-    _lastWrite = Engine::Current().worker().Run([snapshot, path = _path, backup = BackupPath(), keepBackup] {
-        std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
-        if (keepBackup) {
-            KeepBackup(path, backup);
-        }
-        AtomicFile::Write(path, image);
-    });
-    _lastWrite.ContinueWith([write = _write, fileIsGood = _fileIsGood](const Task<>& done) {
+    auto backupProblem = std::make_shared<std::string>();
+    _lastWrite = Engine::Current().worker().Run(
+        [snapshot, path = _path, backup = BackupPath(), keepBackup, backupProblem] {
+            std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
+            if (keepBackup) {
+                // A backup that cannot be kept must not cost the save itself.
+                try {
+                    AtomicFile::ReplaceWithLink(path, backup);
+                } catch (const std::exception& error) {
+                    *backupProblem = error.what();
+                }
+            }
+            AtomicFile::Write(path, image);
+        });
+    _lastWrite.ContinueWith([write = _write, fileIsGood = _fileIsGood, backupProblem](const Task<>& done) {
         write->writing = false;
+        if (!backupProblem->empty() && write->backupReports.Due()) {
+            Log::Warning("The previous save could not be kept as {} ({}); the save is written without it.{}",
+                         BackupFileName, *backupProblem, write->backupReports.Suppressed());
+        }
         if (done.IsFaulted()) {
-            Log::Error("Unhandled exception in the save file write: {}", DescribeException(done.Exception()));
+            if (write->failureReports.Due()) {
+                Log::Error("Unhandled exception in the save file write: {}{}",
+                           DescribeException(done.Exception()), write->failureReports.Suppressed());
+            }
         } else {
             *fileIsGood = true;
+            if (write->failureReports.Reset()) {
+                Log::Info("The save file is written again.");
+            }
         }
         // A request that came during this write: the state it wanted saved is at least the current one.
         if (write->requested && write->owner != nullptr) {
             write->owner->WriteToFile();
         }
     });
+}
+
+bool DataSaveSystem::RepeatedReport::Due() {
+    auto now = std::chrono::steady_clock::now();
+    if (_reported && now - _last < std::chrono::minutes(1)) {
+        ++_suppressed;
+        return false;
+    }
+    _reported = true;
+    _last = now;
+    _shown = _suppressed;
+    _suppressed = 0;
+    return true;
+}
+
+std::string DataSaveSystem::RepeatedReport::Suppressed() const {
+    return _shown > 0 ? " (" + std::to_string(_shown) + " more since the last report)" : "";
+}
+
+bool DataSaveSystem::RepeatedReport::Reset() {
+    bool was = _reported;
+    _reported = false;
+    _suppressed = 0;
+    _shown = 0;
+    return was;
 }
 
 void DataSaveSystem::Save() {

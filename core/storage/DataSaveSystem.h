@@ -5,8 +5,10 @@
 #include "core/storage/IDataSaveSystem.h"
 #include "platform/engine/Task.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +24,11 @@ namespace Core::DataStorage {
 // then starts when the running one ends, so the last change always reaches the file. A failed write is
 // logged and clears the flag, so the next request writes again.
 //
-// Reads: a damaged "data" is moved aside as "data.damaged-<UTC time>" with an error line; the game then
-// goes on from "data.bak" when that reads (put back as "data"), else from empty storage.
+// Reads: a damaged "data" (or one that cannot be read at all: a folder, a FIFO, no permission, far too
+// big) is moved aside as "data.damaged-<UTC time>" with an error line; the game then goes on from
+// "data.bak" when that reads (put back as "data"), else from empty storage. A missing "data" next to a
+// "data.bak" goes on from the backup too. A backup that cannot be kept at a write is a warning; the new
+// "data" is still written. Repeated write failures are logged once, then once a minute.
 //
 // Main thread only (the worker sees the snapshot, nothing else).
 class DataSaveSystem final : public IDataSaveSystem, public ManagersSystem::IManager {
@@ -31,6 +36,9 @@ public:
     static constexpr std::string_view FileName = "data";
     static constexpr std::string_view BackupFileName = "data.bak";
     static constexpr std::string_view DamagedPrefix = "data.damaged-";
+    // A save is small (the biggest real one is about 12 KB); a bigger file is read as damage, which bounds
+    // what a stray file in its place costs.
+    static constexpr size_t MaxFileBytes = 4 << 20;
 
     // The file is "data" in the persistent data folder.
     DataSaveSystem();
@@ -72,8 +80,26 @@ private:
     std::filesystem::path _path;
     std::shared_ptr<DataStorage> _storage;
     std::vector<std::shared_ptr<IDataSaveContainer>> _dataSaveContainers;
+    // A failure that repeats (a full or read-only disk) is said once, then at most once a minute.
+    class RepeatedReport {
+    public:
+        // Whether to say it now.
+        bool Due();
+        // Text for the report: how many went unsaid before it.
+        std::string Suppressed() const;
+        // The failure is over; true when it had been reported.
+        bool Reset();
+
+    private:
+        bool _reported = false;
+        std::chrono::steady_clock::time_point _last;
+        int _suppressed = 0;
+        int _shown = 0;
+    };
     // Shared with the write's continuation, which may outlive the system (then `owner` is null).
     struct WriteState {
+        RepeatedReport failureReports;
+        RepeatedReport backupReports;
         bool writing = false;
         bool requested = false; // asked while writing: write again when this write ends
         DataSaveSystem* owner = nullptr;

@@ -1,5 +1,7 @@
 #include "gameplay/folding/FoldManager.h"
 
+#include "core/storage/StoredValues.h"
+
 #include "gameplay/folding/FoldPlanesPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Exceptions.h"
@@ -20,12 +22,10 @@ FoldManager::FoldManager() {
         }
         defaults->Add(plane->PlaneId(), false);
     }
-    _foldPlanes = _dataSaver->GetData(foldPlanesKey, defaults);
-    if (_foldPlanes == nullptr) {
-        // Only a foreign save stores null here; the planes then count as not yet had.
-        Log::Warning("The stored \"{}\" map is null; starting from the fold planes pool.", foldPlanesKey);
-        _foldPlanes = defaults;
-    }
+    // Null or another type: the planes count as not yet had, with one warning.
+    Core::StoredValueRepairs repairs;
+    _foldPlanes = Core::StoredValues::FoldPlaneMap(*_dataSaver, foldPlanesKey, defaults, repairs);
+    Core::StoredValues::Warn(repairs);
     Log::Info("{}", DataFolder::Path().string());
 }
 

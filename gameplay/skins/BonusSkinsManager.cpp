@@ -1,25 +1,26 @@
 #include "gameplay/skins/BonusSkinsManager.h"
 
 #include "core/registry/ManagersHolder.h"
+#include "core/storage/StoredValues.h"
 #include "core/utils/ListExtensions.h"
 #include "platform/engine/Exceptions.h"
 #include "platform/net/Boxed.h"
 
+#include <climits>
 #include <string>
 
 namespace Gameplay {
 using Platform::Net::List;
 
 void BonusSkinsManager::Initialize() {
-    _skinsProgression = _dataSaver->GetData(BonusSkinProgressionKey, _skinsProgression);
-    if (_skinsProgression == nullptr) {
-        throw Platform::NullReferenceException("The stored \"" + std::string(BonusSkinProgressionKey) +
-                                               "\" is null.");
-    }
+    Core::StoredValueRepairs repairs;
+    _skinsProgression = Core::StoredValues::IntegerList(*_dataSaver, BonusSkinProgressionKey, repairs);
     _allCompleted = size_t(_skinsProgression->Count()) == skins.size();
     Core::ManagersSystem::ManagersHolder::AddManager(*this);
-    _currentSkinId = _dataSaver->GetData<int32_t>(CurrentSkinKey, 0);
-    _currentSkinProgress = _dataSaver->GetData<int32_t>(CurrentSkinProgressKey, 0);
+    _currentSkinId = Core::StoredValues::Integer(*_dataSaver, CurrentSkinKey, 0, INT32_MIN, INT32_MAX, repairs);
+    _currentSkinProgress =
+        Core::StoredValues::Integer(*_dataSaver, CurrentSkinProgressKey, 0, 0, INT32_MAX, repairs);
+    Core::StoredValues::Warn(repairs);
     SetNextSkin();
     if (!_subscribed) {
         _skinsManager->SkinPurchasedEvent.Add(this, &BonusSkinsManager::OnSkinPurchased);

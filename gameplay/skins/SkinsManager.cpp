@@ -2,6 +2,7 @@
 
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
+#include "gameplay/skins/StoredSkins.h"
 #include "platform/engine/Exceptions.h"
 
 #include <string>
@@ -20,25 +21,20 @@ SkinsManager::SkinsManager()
     auto& configs = Core::ManagersSystem::ManagersHolder::GetManager<Core::Configs::ConfigManager>();
     _skins = configs.TryGetConfig<Skins>(SkinsConfigName);
 
-    _purchasedSkins = _dataSaver->GetData(PurchasedSkinsKey, _purchasedSkins);
-    if (_purchasedSkins == nullptr) {
-        throw Platform::NullReferenceException("The stored \"" + std::string(PurchasedSkinsKey) +
-                                               "\" is null.");
-    }
+    // Wrong types and entries are mended where they are read, each with one warning.
+    Core::StoredValueRepairs repairs;
+    _purchasedSkins = StoredSkins::Purchased(*_dataSaver, _skins.get(), repairs);
     if (_purchasedSkins->Count() == 0) {
         _purchasedSkins->Add(SkinType::Plane, List<int32_t>::Make({1}));
         _purchasedSkins->Add(SkinType::Bomb, List<int32_t>::Make({1}));
     }
 
-    _selectedSkins = _dataSaver->GetData(SelectedSkinsKey, _selectedSkins);
-    if (_selectedSkins == nullptr) {
-        throw Platform::NullReferenceException("The stored \"" + std::string(SelectedSkinsKey) +
-                                               "\" is null.");
-    }
+    _selectedSkins = StoredSkins::Selected(*_dataSaver, _skins.get(), repairs);
     if (_selectedSkins->Count() == 0) {
         _selectedSkins->Add(SkinType::Plane, 1);
         _selectedSkins->Add(SkinType::Bomb, 1);
     }
+    Core::StoredValues::Warn(repairs);
 }
 
 bool SkinsManager::IsLocked(SkinType skinType, int32_t id) const {

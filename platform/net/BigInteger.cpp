@@ -89,4 +89,16 @@ BigInteger BigInteger::FromBits(int32_t sign, const std::vector<uint32_t>* words
     return result;
 }
 
+bool BigInteger::ExceedsStoredBits(const std::vector<uint32_t>& words) {
+    size_t used = words.size();
+    while (used > 0 && words[used - 1] == 0) {
+        --used;
+    }
+    if (used == 0) {
+        return false;
+    }
+    uint64_t bits = uint64_t(used - 1) * 32 + uint64_t(32 - __builtin_clz(words[used - 1]));
+    return bits > MaxStoredBits;
+}
+
 } // namespace Platform::Net

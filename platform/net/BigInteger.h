@@ -22,6 +22,12 @@ namespace Platform::Net {
 // form .NET's System.Numerics.BigInteger stores: a sign word and the magnitude's 32-bit words.
 class BigInteger {
 public:
+    // The largest amount a save file may hold: the 8,192 bits the debug panel's formulas are bounded by
+    // (about 2466 decimal digits, far beyond any balance the game pays out), plus one 32-bit word of
+    // head-room, so that what levels pay on top of the largest formula still reads. A stored amount
+    // beyond it is damage.
+    static constexpr uint64_t MaxStoredBits = 8192 + 32;
+
     BigInteger() = default;
     BigInteger(int32_t value) : _value(value) {}  // NOLINT: implicit, as .NET converts from int
     BigInteger(int64_t value) : _value(value) {}  // NOLINT
@@ -50,6 +56,8 @@ public:
     bool HasWords() const;
     // The inverse; any words (high zero words, sign 0 with words) are read as sign × magnitude.
     static BigInteger FromBits(int32_t sign, const std::vector<uint32_t>* words);
+    // Whether the magnitude that `words` hold needs more than MaxStoredBits bits (high zero words aside).
+    static bool ExceedsStoredBits(const std::vector<uint32_t>& words);
 
     BigInteger& operator+=(const BigInteger& other) {
         _value += other._value;

@@ -253,6 +253,11 @@ private:
         for (const Value& word : bits->object->values) {
             words.push_back(static_cast<uint32_t>(word.bits));
         }
+        // Decimal digits cost more than linear time: an amount no save can hold is damage, not text.
+        if (BigInteger::ExceedsStoredBits(words)) {
+            throw Nrbf::SaveFileError(node.offset, "a BigInteger of more than " +
+                                                       std::to_string(BigInteger::MaxStoredBits) + " bits");
+        }
         return BigInteger::FromBits(sign->AsInt32(), &words).ToString();
     }
 

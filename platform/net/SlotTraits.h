@@ -249,6 +249,10 @@ struct SlotTraits<BigInteger> {
         for (const auto& word : bits.object->values) {
             words.push_back(static_cast<uint32_t>(word.bits));
         }
+        if (BigInteger::ExceedsStoredBits(words)) {
+            GraphBinder::Fail(node, "a BigInteger of more than " + std::to_string(BigInteger::MaxStoredBits) +
+                                        " bits");
+        }
         return BigInteger::FromBits(sign, &words);
     }
 };

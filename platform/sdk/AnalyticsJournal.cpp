@@ -4,7 +4,11 @@
 #include "platform/engine/Time.h"
 #include "platform/storage/DataFolder.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace Platform::Sdk {
 
@@ -18,12 +22,26 @@ void AnalyticsJournal::Append(const nlohmann::ordered_json& record) const {
     try {
         const auto file = File();
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream output(file, std::ios::app | std::ios::binary);
-        output << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        output.flush();
-        if (!output) {
-            Log::Warning("[{}] cannot append to {}", _service, file.string());
+        // Never through a link: the journal stays inside the data folder.
+        int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            Log::Warning("[{}] cannot append to {}: {}", _service, file.string(), std::strerror(errno));
+            return;
         }
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                Log::Warning("[{}] cannot append to {}: {}", _service, file.string(), std::strerror(errno));
+                break;
+            }
+            done += size_t(written);
+        }
+        ::close(fd);
     } catch (const std::exception& error) {
         Log::Warning("[{}] cannot write its journal: {}", _service, error.what());
     }

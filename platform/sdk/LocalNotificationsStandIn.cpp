@@ -44,11 +44,12 @@ std::filesystem::path LocalNotificationsStandIn::File() {
 LocalNotificationsStandIn::Schedule LocalNotificationsStandIn::Read() {
     Schedule schedule;
     const auto file = File();
-    auto bytes = AtomicFile::ReadAll(file);
-    if (!bytes) {
-        return schedule;
-    }
     try {
+        // A folder or a FIFO in its place is set aside like a damaged file.
+        auto bytes = AtomicFile::ReadAll(file);
+        if (!bytes) {
+            return schedule;
+        }
         auto json = nlohmann::json::parse(reinterpret_cast<const char*>(bytes->data()),
                                           reinterpret_cast<const char*>(bytes->data() + bytes->size()));
         schedule.nextId = json.at("nextId").get<int>();

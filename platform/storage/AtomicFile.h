@@ -22,9 +22,23 @@ public:
     static void Write(const std::filesystem::path& path, std::span<const std::byte> bytes);
     static void WriteText(const std::filesystem::path& path, std::string_view text);
 
-    // The whole file; nullopt when it does not exist. Other failures (unreadable, a folder) throw
-    // std::system_error with the path.
-    static std::optional<std::vector<std::byte>> ReadAll(const std::filesystem::path& path);
+    // Files of the data folder are small; this bounds what a stray file in their place costs.
+    static constexpr size_t DefaultMaxBytes = 16 << 20;
+
+    // The whole file; nullopt when it does not exist. Other failures (unreadable, a folder, anything but
+    // a regular file such as a FIFO or a device, more than `maxBytes`) throw std::system_error with the
+    // path. Never blocks on a FIFO.
+    static std::optional<std::vector<std::byte>> ReadAll(const std::filesystem::path& path,
+                                                         size_t maxBytes = DefaultMaxBytes);
+
+    // Makes `target` a hard link of `source` (no copy), renamed over the old `target` so that it is always
+    // one whole file; where hard links are not possible, a copy written as Write does. False when
+    // `source` does not exist; other failures throw std::system_error and leave the old `target`.
+    static bool ReplaceWithLink(const std::filesystem::path& source, const std::filesystem::path& target);
+
+    // Removes the temporary files that writers killed half-way left in `folder` (their process is gone);
+    // returns what it removed.
+    static std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 
 } // namespace Platform

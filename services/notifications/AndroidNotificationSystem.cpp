@@ -1,5 +1,6 @@
 #include "services/notifications/AndroidNotificationSystem.h"
 
+#include "core/storage/StoredValues.h"
 #include "platform/sdk/SdkRegistry.h"
 
 namespace Notifications {
@@ -18,8 +19,14 @@ void AndroidNotificationSystem::Initialize() {
         {_channelId, _channelName, _channelDescription, Platform::Sdk::NotificationImportance::High});
     auto empty = std::make_shared<NotificationIds>();
     Core::DataSaver* store = DataStore();
-    _notificationIds =
-        store != nullptr ? store->GetData<std::shared_ptr<NotificationIds>>(DataIdsKey, empty) : empty;
+    if (store == nullptr) {
+        _notificationIds = empty;
+        return;
+    }
+    // A stored null (all cancelled) stays null; another type is an empty map, with one warning.
+    Core::StoredValueRepairs repairs;
+    _notificationIds = Core::StoredValues::NotificationMap(*store, DataIdsKey, repairs);
+    Core::StoredValues::Warn(repairs);
 }
 
 void AndroidNotificationSystem::RegisterNotification(const std::string& id, const std::string& title,

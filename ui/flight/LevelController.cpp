@@ -1,6 +1,7 @@
 #include "ui/flight/LevelController.h"
 
 #include "core/registry/ManagersHolder.h"
+#include "core/storage/StoredValues.h"
 #include "gameplay/flight/BonusManager.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
@@ -16,6 +17,7 @@
 #include "platform/net/Boxed.h"
 #include "platform/tween/Tweens.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace Gameplay::Fly {
@@ -37,10 +39,12 @@ void LevelController::Awake() {
         planesManager->PlanesUpdated.Add(this, &LevelController::OnPlanesUpdated);
         _watchingPlanes = true;
     }
-    _levelIndex = _dataSaver->GetData<int32_t>(LevelKey, 0);
-    // An empty list or a damaged progress below zero has no level to select; both leave the scene empty
-    // rather than indexing outside the list.
-    if (levels.empty() || _levelIndex < 0) {
+    // A progress of another type or below zero is mended to the first level, with one warning.
+    Core::StoredValueRepairs repairs;
+    _levelIndex = Core::StoredValues::Level(*_dataSaver, repairs);
+    Core::StoredValues::Warn(repairs);
+    // An empty list has no level to select: the scene stays empty rather than indexing outside it.
+    if (levels.empty()) {
         Log::Info("Level NOT FOUND");
         return;
     }
@@ -187,7 +191,9 @@ void LevelController::OnLevelCompleted() {
     _completed = true;
     auto& scenes = Engine::Current().scenes();
     scenes.LoadScene(scenes.GetActiveScene().name);
-    _levelIndex += 1;
+    if (_levelIndex < INT_MAX) {
+        _levelIndex += 1;
+    }
     _dataSaver->PutData(LevelKey, Net::Box(int32_t(_levelIndex)));
     _dataSaveWatcher->ForceSave();
 }

@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "services/analytics/AnalyticsManager.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ public:
     Platform::Ref<SwipeController> swipeController;
     std::vector<Level> levels; // in play order; must not be empty
 
-    // The level number shown and reported, from 1; it does not wrap when the levels loop.
-    int LevelId() const { return _levelIndex + 1; }
+    // The level number shown and reported, from 1; it does not wrap when the levels loop. It stops at the
+    // largest integer rather than overflow.
+    int LevelId() const { return _levelIndex < INT_MAX ? _levelIndex + 1 : INT_MAX; }
     int levelIndex() const { return _levelIndex; }
     int currentReward() const { return _currentReward; }
     // The reward for finishing with `livePlanes` planes: one per cent of the base per plane, on top of it.

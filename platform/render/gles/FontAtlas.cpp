@@ -1,17 +1,23 @@
 #include "platform/render/gles/FontAtlas.h"
 
+#include "platform/storage/AtomicFile.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace Platform::Gles {
 namespace {
+
+// Far above any font the game uses (DejaVu Sans is about 750 KB; big CJK fonts are some 20 MB).
+constexpr size_t MaxFontBytes = 64 << 20;
 
 constexpr int AtlasSize = 1024;
 constexpr int Padding = 5; // distance field reach beyond the outline, in pixels
@@ -47,11 +53,18 @@ std::string FontAtlas::DefaultFontFile() {
 }
 
 FontAtlas::FontAtlas(const std::string& fontFile) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
+    // Only a regular file of a font's size: a device or a FIFO named by TOLVANE_FONT is refused at once.
+    std::optional<std::vector<std::byte>> bytes;
+    try {
+        bytes = AtomicFile::ReadAll(fontFile, MaxFontBytes);
+    } catch (const std::system_error& error) {
+        throw std::runtime_error("cannot read the font: " + std::string(error.what()));
+    }
+    if (!bytes) {
         throw std::runtime_error("cannot read the font " + fontFile);
     }
-    _fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    _fontData.resize(bytes->size());
+    std::memcpy(_fontData.data(), bytes->data(), bytes->size());
     _info.resize(sizeof(stbtt_fontinfo));
     stbtt_fontinfo& info = Info(_info);
     if (_fontData.empty() ||

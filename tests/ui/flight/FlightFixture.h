@@ -6,6 +6,7 @@
 #include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaveWatcher.h"
 #include "core/storage/DataSaver.h"
+#include "core/storage/StoredValues.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "core/wallet/PlayerWallet.h"
 #include "gameplay/flight/BonusManager.h"
@@ -175,7 +176,8 @@ private:
     void BuildScene() {
         using namespace Platform;
         using namespace Gameplay::Fly;
-        progressSeenByBuilds.push_back(saver->GetData<int32_t>("Level", 0));
+        Core::StoredValueRepairs repairs; // the level flow reports them
+        progressSeenByBuilds.push_back(Core::StoredValues::Level(*saver, repairs));
         levelTemplates.clear();
         for (int i = 0; i < levelCount; ++i) {
             levelTemplates.push_back(

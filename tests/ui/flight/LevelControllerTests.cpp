@@ -1,6 +1,9 @@
 #include "tests/ui/flight/FlightFixture.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/net/String.h"
+
+#include <climits>
 
 using namespace Platform;
 using namespace Gameplay::Fly;
@@ -41,12 +44,32 @@ TEST_F(LevelControllerTest, WithoutALevelToPlayTheSceneStaysEmpty) {
     EXPECT_TRUE(log.Contains("Level NOT FOUND"));
     EXPECT_EQ(level->currentReward(), 20);
 
+}
+
+TEST_F(LevelControllerTest, AProgressBelowZeroOrOfAnotherTypeFliesTheFirstLevel) {
     levelCount = 3;
     SetProgress(-4); // a damaged save
+    StartScene();
+    EXPECT_FALSE(log.Contains("Level NOT FOUND"));
+    EXPECT_NE(GameObject::Find("Path0"), nullptr);
+    EXPECT_EQ(level->LevelId(), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "\"Level\" holds the integer -4, below zero; the game uses level index 0"),
+        1u);
+
+    saver->PutData("Level", std::make_shared<Net::String>("7"));
     engine->scenes().LoadScene(SceneName);
     Frame();
-    EXPECT_EQ(log.Count(LogLevel::Info, "Level NOT FOUND"), 2u);
-    EXPECT_EQ(GameObject::Find("Path0"), nullptr);
+    EXPECT_EQ(level->levelIndex(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "\"Level\" holds the text \"7\""), 1u);
+}
+
+TEST_F(LevelControllerTest, TheLastLevelNumberDoesNotOverflow) {
+    SetProgress(INT_MAX);
+    StartScene();
+    EXPECT_EQ(level->LevelId(), INT_MAX);
+    level->OnLevelCompleted();
+    EXPECT_EQ(saver->GetData<int32_t>("Level", 0), INT_MAX);
 }
 
 TEST_F(LevelControllerTest, LosingTheLastPlaneFailsOnceWithTheLevelAndScene) {
