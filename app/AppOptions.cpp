@@ -64,8 +64,23 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         int code = app.exit(error);
         return code == 0 ? Success : BadArguments;
     }
-    if (app.count("--seconds") + play->count("--seconds") > 0 && options.seconds < 0) {
+    if (app.count("--seconds") + play->count("--seconds") > 0 &&
+        (options.seconds < 0 || !std::isfinite(options.seconds))) {
         std::fprintf(stderr, "--seconds: must be zero or more, not %g\n", options.seconds);
+        return BadArguments;
+    }
+    // An empty folder name would fall back to the player's own data folder.
+    if (app.count("--data-dir") + play->count("--data-dir") + sim->count("--data-dir") > 0 &&
+        options.dataDir.empty()) {
+        std::fprintf(stderr, "--data-dir: must name a folder\n");
+        return BadArguments;
+    }
+    if (app.count("--screenshot") + play->count("--screenshot") > 0 && options.screenshot.empty()) {
+        std::fprintf(stderr, "--screenshot: must name a file\n");
+        return BadArguments;
+    }
+    if (!std::isfinite(options.sim.policy)) {
+        std::fprintf(stderr, "--policy: must be between 0 and 1, not %g\n", options.sim.policy);
         return BadArguments;
     }
     if (options.screenshotAt < 0 || !std::isfinite(options.screenshotAt)) {

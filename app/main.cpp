@@ -2,6 +2,7 @@
 #include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
+#include "core/startup/GameInitializer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -90,6 +91,10 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
     if (screenshot) {
         // Exact frames at the target rate up to the asked time, then that frame as a picture.
         engine.RunFor(options.screenshotAt);
+        if (Core::GameInitializer::StartFailed()) {
+            engine.NotifyQuit();
+            return App::RuntimeFailure;
+        }
         try {
             window->SaveScreenshot(options.screenshot);
             Platform::Log::Info("Screenshot at {} s: {}", options.screenshotAt, options.screenshot);
@@ -104,7 +109,7 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
     // Headless with a time limit runs as fast as it can; otherwise frames keep to real time.
     bool realTime = window != nullptr || !(options.seconds >= 0);
     engine.Run(options.seconds, realTime);
-    return App::Success;
+    return Core::GameInitializer::StartFailed() ? App::RuntimeFailure : App::Success;
 }
 
 } // namespace

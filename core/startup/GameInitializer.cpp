@@ -10,6 +10,7 @@
 #include "platform/engine/Awaiters.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeName.h"
 #include "platform/storage/Preferences.h"
 
 #include <map>
@@ -43,10 +44,31 @@ void GameInitializer::Start() {
     StartCoroutine(RunSequence());
 }
 
+namespace {
+bool startFailed = false;
+} // namespace
+
+bool GameInitializer::StartFailed() {
+    return startFailed;
+}
+
 Routine GameInitializer::RunSequence() {
     for (const Phase& phase : Phases()) {
-        // An error stops the sequence here: later phases do not run and it reaches the log.
-        co_await (this->*phase.run)();
+        // An error stops the sequence here, and the game: later phases do not run, one line says why, and
+        // the game quits rather than stay in the boot scene for ever.
+        std::exception_ptr failure;
+        try {
+            co_await (this->*phase.run)();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            startFailed = true;
+            Log::Error("The game cannot start: start-up phase {} ({}) failed: {}", phase.number, phase.name,
+                       DescribeException(failure));
+            Engine::Current().RequestQuit();
+            co_return;
+        }
         Log::Info("Start-up phase {} ({}) done", phase.number, phase.name);
     }
 }

@@ -61,6 +61,10 @@ public:
 
     void Start() override;
 
+    // Whether a start-up phase failed in this process: the game then quits (exit code 1) instead of
+    // waiting in the boot scene.
+    static bool StartFailed();
+
     // Records the privacy acceptance and starts the loading bar; given to the privacy window as its
     // continue action.
     void LoadGame();

@@ -29,6 +29,25 @@ expect 2 --screenshot "$dir/a.png" --at -1
 expect 2 --headless --seconds 0 --data-dir "$dir/file/data"
 grep -q "data folder" "$dir/out" || { echo "FAIL: no data folder message"; cat "$dir/out"; exit 1; }
 [ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: more than one line"; cat "$dir/out"; exit 1; }
+# Each of these ends with one line, never with a run that lasts for ever or in the default folder.
+one_line() {
+    [ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: tolvane $* said more than one line"; cat "$dir/out"; exit 1; }
+}
+for args in "--seconds nan" "--seconds inf" "sim --policy nan"; do
+    # shellcheck disable=SC2086
+    expect 2 $args
+    one_line $args
+done
+for args in "--headless --seconds 0 --data-dir" "sim --levels 1 --data-dir" "--screenshot"; do
+    # shellcheck disable=SC2086
+    expect 2 $args ""
+    one_line $args
+done
+# A picture that cannot be written is a failure, and a device is written to, never replaced.
+if [ -w /dev/full ]; then
+    expect 1 --screenshot /dev/full --at 0 --data-dir "$dir/shot"
+    [ -c /dev/full ] || { echo "FAIL: /dev/full is no longer a device"; exit 1; }
+fi
 expect 2 sim --levels 0
 expect 2 sim --policy 1.5
 expect 2 sim --script "$dir/missing.json"

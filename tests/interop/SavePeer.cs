@@ -162,6 +162,8 @@ public static class SavePeer {
         case "null": return null;
         case "int": return int.Parse(text);
         case "long": return long.Parse(text);
+        case "double": return double.Parse(text, CultureInfo.InvariantCulture);
+        case "bool": return bool.Parse(text);
         case "string": return Text(text);
         case "intlist": return Ints(text);
         case "skinlists": {
@@ -189,8 +191,8 @@ public static class SavePeer {
     }
 
     // The graph of a scenario script, one operation per line, fields separated by spaces:
-    //   put KEY KIND [TEXT]       store a new value (KIND: null int long string intlist skinlists skinints
-    //                             intbools strints)
+    //   put KEY KIND [TEXT]       store a new value (KIND: null int long double bool string intlist
+    //                             skinlists skinints intbools strints)
     //   remove KEY
     //   list KEY add N | removeat I | clear          on a stored List<int>
     //   dict KEY set K V | remove K | clear          on a stored dictionary (keys and values as in put)
