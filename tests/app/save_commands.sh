@@ -25,6 +25,19 @@ grep -q "cut-mid-game.bin: offset [0-9]*: " "$dir/err" || fail "no file and offs
 run 1 save check "$dir/no-such-file"
 [ "$(wc -l <"$dir/err")" -eq 1 ] || fail "check of a missing file did not print exactly one line"
 
+# Only regular files are read: a device or a FIFO fails at once with one line, never reads for ever.
+mkfifo "$dir/fifo"
+for file in /dev/zero "$dir/fifo"; do
+    for action in check dump; do
+        set +e
+        timeout 10 "$tolvane" save "$action" "$file" >"$dir/out" 2>"$dir/err"
+        got=$?
+        set -e
+        [ "$got" -eq 1 ] || fail "save $action $file exited $got, expected 1"
+        grep -q "not a regular file" "$dir/err" || fail "save $action $file said: $(cat "$dir/err")"
+    done
+done
+
 run 0 save dump "$corpus/mono-mid-game.bin"
 python3 -m json.tool "$dir/out" >/dev/null || fail "dump is not JSON"
 grep -q '"1267650600228229401496703205376"' "$dir/out" || fail "dump lacks the balance as decimal text"

@@ -5,6 +5,10 @@
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 using namespace Platform;
 using namespace Platform::Sdk;
 
@@ -71,6 +75,30 @@ TEST_F(AnalyticsStandInTest, AppEventsInitialiseAsynchronouslyAndDropWhatCameBef
     EXPECT_EQ(lines[2]["call"], "initComplete");
     EXPECT_EQ(lines[3]["currency"], "USD");
     EXPECT_FALSE(lines[3].contains("dropped"));
+}
+
+} // namespace
+
+namespace {
+
+// A journal that is a link (to a file anywhere) is not written through: the data folder's files stay its
+// own. The link and its target are left as they were.
+TEST_F(AnalyticsStandInTest, AJournalThatIsASymlinkIsNotFollowed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-outside-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path outside = pattern;
+    const auto target = outside / "elsewhere.txt";
+    std::ofstream(target) << "not the game's\n";
+    AnalyticsJournal journal("Linked");
+    std::filesystem::create_directories(journal.File().parent_path());
+    std::filesystem::create_symlink(target, journal.File());
+    journal.Append({{"event", "level_started"}});
+    std::ifstream in(target);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not the game's\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(journal.File()));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 1u);
+    std::filesystem::remove_all(outside);
 }
 
 } // namespace

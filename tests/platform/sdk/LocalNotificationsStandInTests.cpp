@@ -66,6 +66,15 @@ TEST_F(LocalNotificationsStandInTest, AnUnknownChannelPostsNothingAndADamagedFil
     EXPECT_EQ(log.Count(LogLevel::Warning, "is damaged"), 1u);
 }
 
+// A folder in the file's place is set aside the same way, with one line; nothing escapes to the caller.
+TEST_F(LocalNotificationsStandInTest, AFolderInPlaceOfTheFileIsSetAside) {
+    std::filesystem::create_directory(folder.File(LocalNotificationsStandIn::FileName));
+    LocalNotificationsStandIn service;
+    EXPECT_TRUE(service.ScheduledNotifications().empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "is damaged"), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File(LocalNotificationsStandIn::DamagedFileName)));
+}
+
 TEST(LocalClockTest, WritesAndReadsLocalDateTimes) {
     auto time = LocalClock::Make(2024, 2, 29, 18, 45, 7);
     EXPECT_EQ(LocalClock::ToText(time), "2024-02-29T18:45:07");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -135,6 +136,33 @@ TEST_F(AtomicFileTest, ConcurrentWritersLeaveOneCompleteVersion) {
     EXPECT_EQ(failures, 0);
     EXPECT_NE(std::find(contents.begin(), contents.end(), ReadText(_target)), contents.end());
     EXPECT_EQ(Entries(_temp.path()), std::vector<std::string>{"data"});
+}
+
+} // namespace
+
+namespace {
+
+// Only regular files of a bounded size are read: a FIFO, a device or a big file fails at once.
+TEST(AtomicFileRead, OnlyRegularFilesWithinTheLimitAreRead) {
+    Tests::TempDataFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0644), 0);
+    std::ofstream(folder.File("big"), std::ios::binary) << std::string(2000, 'x');
+    const struct {
+        std::filesystem::path path;
+        const char* reason;
+    } cases[] = {{folder.File("fifo"), "not a regular file"},
+                 {"/dev/zero", "not a regular file"},
+                 {folder.File("big"), "larger than 1000 bytes"},
+                 {folder.path(), "Is a directory"}};
+    for (const auto& c : cases) {
+        try {
+            Platform::AtomicFile::ReadAll(c.path, 1000);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const std::system_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(Platform::AtomicFile::ReadAll(folder.File("big"), 2000)->size(), 2000u);
 }
 
 } // namespace
