@@ -22,8 +22,16 @@ void AnalyticsJournal::Append(const nlohmann::ordered_json& record) const {
     try {
         const auto file = File();
         std::filesystem::create_directories(file.parent_path());
-        // Never through a link: the journal stays inside the data folder.
-        int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // Never through a link, neither the journal nor its folder: it stays inside the data folder.
+        int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int fd = folder < 0 ? -1
+                            : ::openat(folder, file.filename().c_str(),
+                                       O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int openError = errno;
+        if (folder >= 0) {
+            ::close(folder);
+        }
+        errno = openError;
         if (fd < 0) {
             Log::Warning("[{}] cannot append to {}: {}", _service, file.string(), std::strerror(errno));
             return;

@@ -93,7 +93,8 @@ std::filesystem::path DataFolder::Ensure() {
     createdFolder = folder;
 
     const std::filesystem::path probe = folder / (".write-probe-" + std::to_string(getpid()));
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Never through a link left under that name.
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw DataFolderError(folder, ErrnoText(errno));
     }

@@ -98,6 +98,13 @@ TEST_F(AnalyticsStandInTest, AJournalThatIsASymlinkIsNotFollowed) {
     EXPECT_EQ(text, "not the game's\n");
     EXPECT_TRUE(std::filesystem::is_symlink(journal.File()));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 1u);
+
+    // Nor is a journal folder that is a link.
+    std::filesystem::remove_all(journal.File().parent_path());
+    std::filesystem::create_symlink(outside, journal.File().parent_path());
+    journal.Append({{"event", "level_started"}});
+    EXPECT_FALSE(std::filesystem::exists(outside / journal.File().filename()));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 2u);
     std::filesystem::remove_all(outside);
 }
 
