@@ -71,7 +71,8 @@ std::shared_ptr<DataStorage> GameContainers(const std::shared_ptr<DataStorage>& 
 // The shipped skin catalogue, as the game's configuration holds it; null when it cannot be read.
 std::shared_ptr<Gameplay::Skins::Skins> ShippedCatalogue() {
     try {
-        auto bytes = AtomicFile::ReadAll(Resources::AssetsFolder() / "Configs" / "DefaultConfig" / "Skins.json");
+        auto bytes =
+            AtomicFile::ReadAll(Resources::AssetsFolder() / "Configs" / "DefaultConfig" / "Skins.json");
         if (!bytes || bytes->empty()) {
             return nullptr;
         }
@@ -128,7 +129,8 @@ int RunSaveCommand(const SaveCommand& command) {
             // Reads, but with values the game would have to mend: said per key, as the game warns.
             auto repairs = StoredValueRepairs(stored);
             for (const auto& repair : repairs) {
-                std::fprintf(stderr, "tolvane save check: %s: %s\n", command.input.c_str(), repair.Text().c_str());
+                std::fprintf(stderr, "tolvane save check: %s: %s\n", command.input.c_str(),
+                             repair.Text().c_str());
             }
             return repairs.empty() ? 0 : 1;
         }

@@ -141,8 +141,8 @@ void BuildCarrier(FlightRig& flight) {
     const std::vector<Gameplay::Skins::Skin> skinOne{Gameplay::Skins::Skin{1}};
     group.skins = Flight::FlightSkins::PlaneSkins(catalogue && !catalogue->planes.empty() ? catalogue->planes
                                                                                           : skinOne);
-    group.bombs = Flight::FlightSkins::BombSkins(catalogue && !catalogue->bombs.empty() ? catalogue->bombs
-                                                                                        : skinOne);
+    group.bombs =
+        Flight::FlightSkins::BombSkins(catalogue && !catalogue->bombs.empty() ? catalogue->bombs : skinOne);
     group.movementController = flight.movement;
     group.planesHolder = &planes->transform();
     group.diedPlanesHolder = &GameObject::Create("DiedPlanes")->transform();

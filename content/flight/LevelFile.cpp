@@ -77,7 +77,9 @@ public:
     // Every key of `object` must be one of `allowed`: a misspelt key would otherwise be dropped quietly.
     void OnlyKnown(const json& object, const std::string& path,
                    std::initializer_list<const char*> allowed) const {
-        for (const auto& [key, value] : object.items()) {
+        // Not a structured binding: clang (the fuzz build) cannot capture one in the lambda below.
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
                 Fail(Member(path, key.c_str()), "unknown field");
             }

@@ -135,7 +135,8 @@ std::shared_ptr<StoredValues::IntList> StoredValues::IntegerList(const DataSaver
     return store.GetData<std::shared_ptr<IntList>>(key, nullptr);
 }
 
-std::shared_ptr<StoredValues::FoldPlanes> StoredValues::FoldPlaneMap(const DataSaver& store, std::string_view key,
+std::shared_ptr<StoredValues::FoldPlanes> StoredValues::FoldPlaneMap(const DataSaver& store,
+                                                                     std::string_view key,
                                                                      std::shared_ptr<FoldPlanes> defaults,
                                                                      StoredValueRepairs& repairs) {
     Net::ObjectPtr stored;
@@ -152,9 +153,8 @@ std::shared_ptr<StoredValues::FoldPlanes> StoredValues::FoldPlaneMap(const DataS
     return store.GetData<std::shared_ptr<FoldPlanes>>(key, defaults);
 }
 
-std::shared_ptr<StoredValues::NotificationIds> StoredValues::NotificationMap(const DataSaver& store,
-                                                                             std::string_view key,
-                                                                             StoredValueRepairs& repairs) {
+std::shared_ptr<StoredValues::NotificationIds>
+StoredValues::NotificationMap(const DataSaver& store, std::string_view key, StoredValueRepairs& repairs) {
     Net::ObjectPtr stored;
     if (!Stored(store, key, stored)) {
         return std::make_shared<NotificationIds>();

@@ -17,7 +17,8 @@ void BonusSkinsManager::Initialize() {
     _skinsProgression = Core::StoredValues::IntegerList(*_dataSaver, BonusSkinProgressionKey, repairs);
     _allCompleted = size_t(_skinsProgression->Count()) == skins.size();
     Core::ManagersSystem::ManagersHolder::AddManager(*this);
-    _currentSkinId = Core::StoredValues::Integer(*_dataSaver, CurrentSkinKey, 0, INT32_MIN, INT32_MAX, repairs);
+    _currentSkinId =
+        Core::StoredValues::Integer(*_dataSaver, CurrentSkinKey, 0, INT32_MIN, INT32_MAX, repairs);
     _currentSkinProgress =
         Core::StoredValues::Integer(*_dataSaver, CurrentSkinProgressKey, 0, 0, INT32_MAX, repairs);
     Core::StoredValues::Warn(repairs);

@@ -36,9 +36,9 @@ public:
 
     // Reads the catalogue and both maps. A map that is missing or stored empty gets skin 1 of each kind
     // in memory; that reaches the store only with the first Purchase or Select. A stored map of another
-    // type, null, or with entries the catalogue cannot serve is mended with a warning (StoredSkins). Needs the ConfigManager and the
-    // DataSaver registered (a missing "Skins" config is the config store's not-found error); the
-    // DataSaveWatcher is looked up on the first change.
+    // type, null, or with entries the catalogue cannot serve is mended with a warning (StoredSkins). Needs
+    // the ConfigManager and the DataSaver registered (a missing "Skins" config is the config store's
+    // not-found error); the DataSaveWatcher is looked up on the first change.
     SkinsManager();
 
     // Whether the shop shows the skin locked. A catalogue skin is unlocked once its parent is bought,

@@ -64,8 +64,9 @@ std::shared_ptr<StoredSkins::PurchasedSkins> StoredSkins::Purchased(const Core::
     }
     auto map = std::dynamic_pointer_cast<PurchasedSkins>(stored);
     if (map == nullptr) {
-        repairs.push_back({key, "holds " + StoredValues::Describe(stored) + ", not a dictionary from SkinType to list",
-                           "plane skins [1] and bomb skins [1]"});
+        repairs.push_back(
+            {key, "holds " + StoredValues::Describe(stored) + ", not a dictionary from SkinType to list",
+             "plane skins [1] and bomb skins [1]"});
         return std::make_shared<PurchasedSkins>();
     }
     if (map->Count() == 0) {
@@ -123,9 +124,9 @@ std::shared_ptr<StoredSkins::SelectedSkins> StoredSkins::Selected(const Core::Da
     }
     auto map = std::dynamic_pointer_cast<SelectedSkins>(stored);
     if (map == nullptr) {
-        repairs.push_back({key,
-                           "holds " + StoredValues::Describe(stored) + ", not a dictionary from SkinType to id",
-                           "plane skin 1 and bomb skin 1"});
+        repairs.push_back(
+            {key, "holds " + StoredValues::Describe(stored) + ", not a dictionary from SkinType to id",
+             "plane skin 1 and bomb skin 1"});
         return std::make_shared<SelectedSkins>();
     }
     if (map->Count() == 0) {

@@ -5,12 +5,34 @@
 #include "platform/storage/DataFolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 namespace Platform::Sdk {
+
+namespace {
+
+// A journal that cannot be written (a full or read-only disk) says so once, then at most once a minute,
+// not at every event.
+bool ReportDue(const std::string& service) {
+    static std::mutex mutex;
+    static std::map<std::string, std::chrono::steady_clock::time_point> lastReports;
+    std::lock_guard lock(mutex);
+    auto now = std::chrono::steady_clock::now();
+    auto [last, first] = lastReports.try_emplace(service, now);
+    if (!first && now - last->second < std::chrono::minutes(1)) {
+        return false;
+    }
+    last->second = now;
+    return true;
+}
+
+} // namespace
 
 std::filesystem::path AnalyticsJournal::FileOf(const std::string& service) {
     return DataFolder::Path() / Folder / (service + ".jsonl");
@@ -33,7 +55,9 @@ void AnalyticsJournal::Append(const nlohmann::ordered_json& record) const {
         }
         errno = openError;
         if (fd < 0) {
-            Log::Warning("[{}] cannot append to {}: {}", _service, file.string(), std::strerror(errno));
+            if (ReportDue(_service)) {
+                Log::Warning("[{}] cannot append to {}: {}", _service, file.string(), std::strerror(errno));
+            }
             return;
         }
         std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
@@ -44,14 +68,19 @@ void AnalyticsJournal::Append(const nlohmann::ordered_json& record) const {
                 continue;
             }
             if (written <= 0) {
-                Log::Warning("[{}] cannot append to {}: {}", _service, file.string(), std::strerror(errno));
+                if (ReportDue(_service)) {
+                    Log::Warning("[{}] cannot append to {}: {}", _service, file.string(),
+                                 std::strerror(errno));
+                }
                 break;
             }
             done += size_t(written);
         }
         ::close(fd);
     } catch (const std::exception& error) {
-        Log::Warning("[{}] cannot write its journal: {}", _service, error.what());
+        if (ReportDue(_service)) {
+            Log::Warning("[{}] cannot write its journal: {}", _service, error.what());
+        }
     }
 }
 

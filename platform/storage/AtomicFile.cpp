@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ std::atomic<unsigned> temporaryCounter{0};
 
 // A call that the test hook may fail instead: -1 with errno set, as the call itself would.
 #define TOLVANE_FAULT(call)                                                                                  \
-    if (int fault = FileCalls::Fault(call)) {                                                               \
+    if (int fault = FileCalls::Fault(call)) {                                                                \
         errno = fault;                                                                                       \
         return -1;                                                                                           \
     }
@@ -109,8 +109,8 @@ std::pair<std::filesystem::path, int> CreateTemporary(const std::filesystem::pat
     const std::string base = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
     for (;;) {
         std::filesystem::path candidate = folder / (base + std::to_string(temporaryCounter++));
-        int fd = OpenCall(FileCall::CreateTemporary, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0644);
+        int fd = OpenCall(FileCall::CreateTemporary, candidate.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             return {std::move(candidate), fd};
         }
@@ -171,7 +171,8 @@ void AtomicFile::WriteText(const std::filesystem::path& path, std::string_view t
     Write(path, std::as_bytes(std::span(text.data(), text.size())));
 }
 
-std::optional<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path& path, size_t maxBytes) {
+std::optional<std::vector<std::byte>> AtomicFile::ReadAll(const std::filesystem::path& path,
+                                                          size_t maxBytes) {
     auto fail = [&](int error, std::string_view why = {}) -> std::optional<std::vector<std::byte>> {
         std::string what = "cannot read " + path.string();
         if (!why.empty()) {
@@ -254,13 +255,13 @@ std::optional<pid_t> TemporaryOwner(const std::string& name) {
     std::string rest = name.substr(at + 5);
     size_t dash = rest.find('-');
     std::string digits = rest.substr(0, dash);
-    if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string::npos) {
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     if (dash != std::string::npos) {
         std::string counter = rest.substr(dash + 1);
-        if (name[0] != '.' || counter.empty() || counter.find_first_not_of("0123456789") != std::string::npos) {
+        if (name[0] != '.' || counter.empty() ||
+            counter.find_first_not_of("0123456789") != std::string::npos) {
             return std::nullopt;
         }
     }

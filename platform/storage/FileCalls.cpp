@@ -16,15 +16,24 @@ std::shared_ptr<FileCalls::Hook> currentHook;
 
 std::string_view FileCallName(FileCall call) {
     switch (call) {
-    case FileCall::CreateTemporary: return "open";
-    case FileCall::Write: return "write";
-    case FileCall::Sync: return "fsync";
-    case FileCall::Close: return "close";
-    case FileCall::Rename: return "rename";
-    case FileCall::OpenFolder: return "open folder";
-    case FileCall::SyncFolder: return "fsync folder";
-    case FileCall::Link: return "link";
-    case FileCall::RenameLink: return "rename link";
+    case FileCall::CreateTemporary:
+        return "open";
+    case FileCall::Write:
+        return "write";
+    case FileCall::Sync:
+        return "fsync";
+    case FileCall::Close:
+        return "close";
+    case FileCall::Rename:
+        return "rename";
+    case FileCall::OpenFolder:
+        return "open folder";
+    case FileCall::SyncFolder:
+        return "fsync folder";
+    case FileCall::Link:
+        return "link";
+    case FileCall::RenameLink:
+        return "rename link";
     }
     return "?";
 }

@@ -12,13 +12,13 @@ namespace Platform {
 enum class FileCall {
     CreateTemporary, // open of the temporary file next to the target
     Write,
-    Sync,            // fsync of the temporary file
+    Sync, // fsync of the temporary file
     Close,
-    Rename,          // the temporary file over the target
-    OpenFolder,      // open of the folder, to flush its entries
+    Rename,     // the temporary file over the target
+    OpenFolder, // open of the folder, to flush its entries
     SyncFolder,
-    Link,            // the hard link that keeps the save's backup
-    RenameLink,      // that link over the old backup
+    Link,       // the hard link that keeps the save's backup
+    RenameLink, // that link over the old backup
 };
 
 std::string_view FileCallName(FileCall call);

@@ -51,10 +51,10 @@ const std::vector<std::pair<std::string, std::string>> BaseSave = {
 
 struct BadValue {
     std::string key;
-    std::string value;     // kind and text, as the peer's scripts write them
-    std::string warning;   // part of the one warning the game logs
-    int levelIndex = 6;    // the level flown
-    int planeSkin = 5;     // the skins the group flies
+    std::string value;   // kind and text, as the peer's scripts write them
+    std::string warning; // part of the one warning the game logs
+    int levelIndex = 6;  // the level flown
+    int planeSkin = 5;   // the skins the group flies
     int bombSkin = 3;
     // A key the game itself then changes: an empty bonus progression chooses its current skin afresh.
     std::string follows;
@@ -75,8 +75,8 @@ const BadValue Cases[] = {
     {"FoldPlanes", "strints 1=1", "not a dictionary from plane id to bool", 6, 5, 3, ""},
     {"BonusSkinProgression", "string 1,2", "not a list of 32-bit integers; the game uses an empty list", 6, 5,
      3, "CurrentSkin"},
-    {"CurrentSkinProgress", "int -20", "holds the integer -20, outside 0 to 2147483647; the game uses 0", 6, 5,
-     3, ""},
+    {"CurrentSkinProgress", "int -20", "holds the integer -20, outside 0 to 2147483647; the game uses 0", 6,
+     5, 3, ""},
     {"AndroidNotifications", "int 4", "not a dictionary from text to 32-bit integer", 6, 5, 3, ""},
     {"Level", "string 6", "holds the text \"6\", not a 32-bit integer; the game uses level index 0", 0, 5, 3,
      ""},
@@ -186,7 +186,8 @@ TEST_P(StartFromPeerSave, TheGameFliesMendsOnlyTheBadKeyAndKeepsTheRest) {
     engine->RunFor(2);
     EXPECT_FALSE(movement->stopped());
     EXPECT_GE(group.PlanesCount(), 1);
-    EXPECT_FALSE(ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>().IsWindowOpened("LevelFailWindow"));
+    EXPECT_FALSE(
+        ManagersHolder::GetManager<Core::UI::Windows::WindowsManager>().IsWindowOpened("LevelFailWindow"));
 
     // One warning, naming the key; nothing else is mended or lost.
     EXPECT_EQ(log.Count(LogLevel::Warning, "\"" + bad.key + "\""), 1u) << LogText(log);
@@ -199,7 +200,8 @@ TEST_P(StartFromPeerSave, TheGameFliesMendsOnlyTheBadKeyAndKeepsTheRest) {
             EXPECT_EQ(after[key], value) << key;
         }
     }
-    EXPECT_EQ(ManagersHolder::GetManager<PlayerWallet>().GetCurrency(CurrencyType::Money), Net::BigInteger(1000));
+    EXPECT_EQ(ManagersHolder::GetManager<PlayerWallet>().GetCurrency(CurrencyType::Money),
+              Net::BigInteger(1000));
 }
 
 INSTANTIATE_TEST_SUITE_P(WrongContent, StartFromPeerSave, ::testing::ValuesIn(Cases),
@@ -232,7 +234,8 @@ TEST_F(StartFromPeerSaveLimits, AnAmountBeyondTheCapIsDamageAndTheBackupIsUsed) 
     WriteSave(*peer, "", "", "1" + std::string(3000, '0'));
     ASSERT_NO_FATAL_FAILURE(Testing::BootIntoFlight(*engine));
     EXPECT_EQ(log.Count(LogLevel::Error, "more than 8224 bits"), 1u) << LogText(log);
-    EXPECT_EQ(ManagersHolder::GetManager<PlayerWallet>().GetCurrency(CurrencyType::Money), Net::BigInteger(1000));
+    EXPECT_EQ(ManagersHolder::GetManager<PlayerWallet>().GetCurrency(CurrencyType::Money),
+              Net::BigInteger(1000));
 }
 
 } // namespace

@@ -99,11 +99,16 @@ TEST_F(AnalyticsStandInTest, AJournalThatIsASymlinkIsNotFollowed) {
     EXPECT_TRUE(std::filesystem::is_symlink(journal.File()));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 1u);
 
+    // Said once, not at every event.
+    journal.Append({{"event", "level_completed"}});
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 1u);
+
     // Nor is a journal folder that is a link.
     std::filesystem::remove_all(journal.File().parent_path());
     std::filesystem::create_symlink(outside, journal.File().parent_path());
-    journal.Append({{"event", "level_started"}});
-    EXPECT_FALSE(std::filesystem::exists(outside / journal.File().filename()));
+    AnalyticsJournal other("LinkedFolder");
+    other.Append({{"event", "level_started"}});
+    EXPECT_FALSE(std::filesystem::exists(outside / other.File().filename()));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning, "cannot append"), 2u);
     std::filesystem::remove_all(outside);
 }

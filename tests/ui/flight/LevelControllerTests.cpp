@@ -43,7 +43,6 @@ TEST_F(LevelControllerTest, WithoutALevelToPlayTheSceneStaysEmpty) {
     StartScene();
     EXPECT_TRUE(log.Contains("Level NOT FOUND"));
     EXPECT_EQ(level->currentReward(), 20);
-
 }
 
 TEST_F(LevelControllerTest, AProgressBelowZeroOrOfAnotherTypeFliesTheFirstLevel) {
@@ -53,9 +52,9 @@ TEST_F(LevelControllerTest, AProgressBelowZeroOrOfAnotherTypeFliesTheFirstLevel)
     EXPECT_FALSE(log.Contains("Level NOT FOUND"));
     EXPECT_NE(GameObject::Find("Path0"), nullptr);
     EXPECT_EQ(level->LevelId(), 1);
-    EXPECT_EQ(
-        log.Count(LogLevel::Warning, "\"Level\" holds the integer -4, below zero; the game uses level index 0"),
-        1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "\"Level\" holds the integer -4, below zero; the game uses level index 0"),
+              1u);
 
     saver->PutData("Level", std::make_shared<Net::String>("7"));
     engine->scenes().LoadScene(SceneName);
