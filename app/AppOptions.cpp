@@ -12,6 +12,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     std::string level = "info";
     std::string ads;
     std::string size;
+    std::optional<uint32_t> playSeed;
 
     auto addCommon = [&](CLI::App& command) {
         command.add_flag("--headless", options.headless, "Run without a window, faster than real time");
@@ -25,6 +26,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
             "Write a PNG of the frame at --at game seconds, then quit (offscreen without a display)");
         command.add_option("--at", options.screenshotAt,
                            "Game seconds of the --screenshot frame (default 0)");
+        command.add_option("--seed", playSeed,
+                           "Seed of the game's random generator, for repeatable runs (default: a new one)");
         command.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
         command.add_option("--ads", ads,
                            "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
@@ -88,6 +91,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     if (play->parsed()) {
         options.command = "play";
     }
+    options.seed = playSeed;
     if (sim->parsed()) {
         options.command = "sim";
         options.headless = true;

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdk/AdNetworkSettings.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct AppOptions {
     double screenshotAt = 0;
     int windowWidth = 540; // window size in pixels (--size WxH)
     int windowHeight = 960;
+    std::optional<uint32_t> seed; // the game's random generator (--seed); drawn afresh when not given
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
     Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
     SaveCommand save;                           // `save dump|check|rewrite` (command "save")

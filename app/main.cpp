@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/TypeName.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
@@ -50,6 +51,10 @@ void PreferOffscreenWithoutDisplay() {
 
 int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
     Platform::Engine engine;
+    // Once, before anything draws: every launch plays its own random game unless a seed is given.
+    uint32_t seed = options.seed ? *options.seed : Platform::Random::NondeterministicSeed();
+    Platform::Random::InitState(seed);
+    Platform::Log::Info("Random seed: {}", seed);
     Platform::Sdk::SdkRegistry::SetAdMediation(
         std::make_shared<Platform::Sdk::AdMediationStandIn>(options.adNetwork));
     const bool screenshot = !options.screenshot.empty();

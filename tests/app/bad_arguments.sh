@@ -30,6 +30,8 @@ expect 2 --headless --seconds 0 --data-dir "$dir/file/data"
 grep -q "data folder" "$dir/out" || { echo "FAIL: no data folder message"; cat "$dir/out"; exit 1; }
 [ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: more than one line"; cat "$dir/out"; exit 1; }
 expect 2 sim --levels 0
+expect 2 --seed -1
+expect 2 play --seed many
 expect 2 sim --policy 1.5
 expect 2 sim --script "$dir/missing.json"
 expect 2 sim --ads fill=2
