@@ -18,7 +18,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         command.add_flag("--headless", options.headless, "Run without a window, faster than real time");
         command.add_option("--seconds", options.seconds, "Game seconds to run, then quit");
         command.add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
-        command.add_option("--script", options.script, "JSON list of timed pointer steps (headless)");
+        command.add_option("--script", options.script,
+                           "JSON list of timed pointer steps, or a session written by --record");
+        command.add_option("--record", options.record,
+                           "Write the session's pointer and focus steps and frame lengths to FILE, as a "
+                           "script that replays it");
         command.add_option("--log-level", level, "info, warning, error or off")
             ->check(CLI::IsMember({"info", "warning", "error", "off"}));
         command.add_option(
@@ -43,7 +47,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     sim->add_option("--policy", options.sim.policy,
                     "The bot's strength, from 0 (plays its worst) to 1 (its best)")
         ->check(CLI::Range(0.0, 1.0));
-    sim->add_option("--script", options.script, "JSON list of timed pointer steps, in place of the bot");
+    sim->add_option(
+        "--script", options.script,
+        "JSON list of timed pointer steps, or a session written by --record, in place of the bot");
     sim->add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
     sim->add_option("--ads", ads,
                     "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");

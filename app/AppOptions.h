@@ -16,7 +16,8 @@ struct AppOptions {
     bool headless = false;
     double seconds = -1; // game seconds to run; negative: until quit
     std::string dataDir;
-    std::string script;     // scripted pointer input for headless runs
+    std::string script;     // scripted pointer input (a plain list of steps, or a recorded session)
+    std::string record;     // write the session's pointer and focus steps and frame lengths here
     std::string screenshot; // a PNG of the frame at `screenshotAt` game seconds, then quit
     double screenshotAt = 0;
     int windowWidth = 540; // window size in pixels (--size WxH)
