@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session played with the mouse in a window (an X server of its own, xdotool as the player) is
 # recorded with --record; replayed headless from the same save and seed, each frame as long as the
-# recorded one, it reaches the same level events and leaves the same save file.
+# recorded one, it reaches the same level events and leaves the same save file, and sim --script reports
+# the level's result as it was.
 set -euo pipefail
 tolvane="$1"
 dir=$(mktemp -d)
@@ -19,6 +20,7 @@ done
 # A data folder past the first plane's folding, level 2 next, for both runs.
 "$tolvane" sim --levels 1 --data-dir "$dir/live" >/dev/null 2>&1 || fail "sim could not prepare the save"
 cp -r "$dir/live" "$dir/replay"
+cp -r "$dir/live" "$dir/sim"
 
 cat >"$dir/player.sh" <<'PLAYER'
 #!/usr/bin/env bash
@@ -65,6 +67,12 @@ diff "$dir/live.events" "$dir/replay.events" >"$dir/events.diff" || fail "the re
 "$tolvane" save dump "$dir/live/data" >"$dir/live.json"
 "$tolvane" save dump "$dir/replay/data" >"$dir/replay.json"
 diff "$dir/live.json" "$dir/replay.json" >/dev/null || fail "the replay left another save"
+# sim plays the recorded session too, and reports the level as it went at the window.
+"$tolvane" sim --seed 3 --levels 1 --json --script "$dir/session.json" --data-dir "$dir/sim" >"$dir/sim.out" 2>/dev/null ||
+    fail "sim could not play the session"
+first=$(grep -oE "level_(completed|failed)" "$dir/live.events" | head -n 1 | sed 's/level_//')
+python3 -c 'import json, sys; r = json.loads(open(sys.argv[1]).readline())["result"]; sys.exit(r != sys.argv[2])' \
+    "$dir/sim.out" "$first" || fail "sim reported $(head -n 1 "$dir/sim.out"), the session $first"
 python3 - "$dir/session.json" <<'PY' || fail "the recording is not as expected"
 import json, sys
 
