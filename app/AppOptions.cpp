@@ -12,12 +12,17 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     std::string level = "info";
     std::string ads;
     std::string size;
+    std::optional<uint32_t> playSeed;
 
     auto addCommon = [&](CLI::App& command) {
         command.add_flag("--headless", options.headless, "Run without a window, faster than real time");
         command.add_option("--seconds", options.seconds, "Game seconds to run, then quit");
         command.add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
-        command.add_option("--script", options.script, "JSON list of timed pointer steps (headless)");
+        command.add_option("--script", options.script,
+                           "JSON list of timed pointer steps, or a session written by --record");
+        command.add_option("--record", options.record,
+                           "Write the session's pointer and focus steps and frame lengths to FILE, as a "
+                           "script that replays it");
         command.add_option("--log-level", level, "info, warning, error or off")
             ->check(CLI::IsMember({"info", "warning", "error", "off"}));
         command.add_option(
@@ -25,6 +30,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
             "Write a PNG of the frame at --at game seconds, then quit (offscreen without a display)");
         command.add_option("--at", options.screenshotAt,
                            "Game seconds of the --screenshot frame (default 0)");
+        command.add_option("--seed", playSeed,
+                           "Seed of the game's random generator, for repeatable runs (default: a new one)");
         command.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default 540x960)");
         command.add_option("--ads", ads,
                            "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
@@ -40,7 +47,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     sim->add_option("--policy", options.sim.policy,
                     "The bot's strength, from 0 (plays its worst) to 1 (its best)")
         ->check(CLI::Range(0.0, 1.0));
-    sim->add_option("--script", options.script, "JSON list of timed pointer steps, in place of the bot");
+    sim->add_option(
+        "--script", options.script,
+        "JSON list of timed pointer steps, or a session written by --record, in place of the bot");
     sim->add_option("--data-dir", options.dataDir, "Folder for the save file and preferences");
     sim->add_option("--ads", ads,
                     "Simulated ad network, e.g. fill=0.9,latency=0.5,fail=0.05,length=2,seed=7");
@@ -103,6 +112,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     if (play->parsed()) {
         options.command = "play";
     }
+    options.seed = playSeed;
     if (sim->parsed()) {
         options.command = "sim";
         options.headless = true;

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdk/AdNetworkSettings.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,11 +16,13 @@ struct AppOptions {
     bool headless = false;
     double seconds = -1; // game seconds to run; negative: until quit
     std::string dataDir;
-    std::string script;     // scripted pointer input for headless runs
+    std::string script;     // scripted pointer input (a plain list of steps, or a recorded session)
+    std::string record;     // write the session's pointer and focus steps and frame lengths here
     std::string screenshot; // a PNG of the frame at `screenshotAt` game seconds, then quit
     double screenshotAt = 0;
     int windowWidth = 540; // window size in pixels (--size WxH)
     int windowHeight = 960;
+    std::optional<uint32_t> seed; // the game's random generator (--seed); drawn afresh when not given
     Platform::LogLevel logLevel = Platform::LogLevel::Info;
     Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
     SaveCommand save;                           // `save dump|check|rewrite` (command "save")

@@ -6,8 +6,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/TypeName.h"
 #include "platform/input/EventSystem.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/gles/SdlWindow.h"
 #include "platform/sdk/AdMediationStandIn.h"
@@ -49,8 +51,12 @@ void PreferOffscreenWithoutDisplay() {
     }
 }
 
-int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
+int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     Platform::Engine engine;
+    // Once, before anything draws: every launch plays its own random game unless a seed is given.
+    uint32_t seed = options.seed ? *options.seed : Platform::Random::NondeterministicSeed();
+    Platform::Random::InitState(seed);
+    Platform::Log::Info("Random seed: {}", seed);
     Platform::Sdk::SdkRegistry::SetAdMediation(
         std::make_shared<Platform::Sdk::AdMediationStandIn>(options.adNetwork));
     const bool screenshot = !options.screenshot.empty();
@@ -73,11 +79,17 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
             Platform::Log::Info("No window ({}); playing headless.", error);
         }
     }
-    if (!script.empty()) {
-        // The script feeds the event system: made first, so that no system is added while the frame
-        // loop walks the list of systems.
-        Platform::EventSystem::Get();
-        engine.AddSystem<Platform::InputScript>(std::move(script));
+    // One order of input for every run: the script's steps, then the event system, which dispatches them
+    // (and the window's) in the same frame; the recorder sees what was dispatched.
+    const bool scripted = !script.steps.empty() || !script.frames.empty();
+    const bool replay = !script.frames.empty();
+    if (scripted) {
+        engine.AddSystem<Platform::InputScript>(std::move(script.steps));
+        engine.PlayFrameLengths(std::move(script.frames));
+    }
+    Platform::EventSystem::Get();
+    if (!options.record.empty()) {
+        engine.AddSystem<Platform::InputRecorder>(options.record);
     }
     engine.AddSystem<SignalWatcher>();
     Platform::Preferences::SaveOnQuit(engine);
@@ -106,9 +118,15 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
         engine.NotifyQuit();
         return App::Success;
     }
-    // Headless with a time limit runs as fast as it can; otherwise frames keep to real time.
-    bool realTime = window != nullptr || !(options.seconds >= 0);
-    engine.Run(options.seconds, realTime);
+    // Only a player at the window plays frames as long as the clock measures them; a script or a headless
+    // run plays exact frames (a replay, the recorded ones), so that it repeats. A window keeps to real
+    // time; headless with a time limit, or a replay, runs as fast as it can.
+    Platform::Engine::RunSettings run;
+    run.maxSeconds = options.seconds;
+    run.measure = window != nullptr && !scripted;
+    run.pace = window != nullptr || (!(options.seconds >= 0) && !replay);
+    run.untilFramesPlayed = replay && !(options.seconds >= 0);
+    engine.Run(run);
     return Core::GameInitializer::StartFailed() ? App::RuntimeFailure : App::Success;
 }
 
@@ -135,10 +153,10 @@ int main(int argc, char** argv) {
         return App::BadArguments;
     }
 
-    std::vector<Platform::InputScript::Step> script;
+    Platform::InputScript::Script script;
     if (!options.script.empty()) {
         try {
-            script = Platform::InputScript::Load(options.script);
+            script = Platform::InputScript::LoadScript(options.script);
         } catch (const Platform::InputScriptError& error) {
             std::fprintf(stderr, "tolvane: %s\n", error.what());
             return App::BadArguments;
@@ -148,7 +166,8 @@ int main(int argc, char** argv) {
     if (options.command == "sim") {
         options.sim.adNetwork = options.adNetwork;
         options.sim.useScript = !options.script.empty();
-        options.sim.script = std::move(script);
+        options.sim.script = std::move(script.steps);
+        options.sim.frames = std::move(script.frames);
         try {
             return App::Sim::SimRunner(std::move(options.sim), stdout).Run();
         } catch (...) {

@@ -93,7 +93,7 @@ void FlightBot::OnInput() {
         return;
     }
     if (plan) {
-        _target = _policy.ChooseTarget(view, _sideVelocity, Time::time());
+        _target = _heldTarget ? *_heldTarget : _policy.ChooseTarget(view, _sideVelocity, Time::time());
         _framesToPlan = PlanFrames;
     }
     Steer(view);

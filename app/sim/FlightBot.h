@@ -31,6 +31,8 @@ public:
     void OnPhysicsStep(float fixedDeltaTime) override;
 
     const FlightPolicy& policy() const { return _policy; }
+    // Heads for this side position instead of asking the policy (none: the policy decides again).
+    void HeadFor(std::optional<float> target) { _heldTarget = target; }
     float target() const { return _target; }
     bool steering() const { return _steering; }
 
@@ -44,6 +46,7 @@ private:
     bool _steering = false;
     int _framesToPlan = 0;
     float _target = 0;
+    std::optional<float> _heldTarget;
     // The side mount as the physics steps left it: its speed is what the finger has to work against.
     float _lastSide = 0;
     float _sideVelocity = 0;

@@ -198,6 +198,7 @@ FlightView FlightPerception::Look(bool ahead) {
         size_t slot = size_t(plane->globalIndex());
         if (slot < taken.size()) {
             taken[slot] = true;
+            view.planeSlots.push_back(int(slot));
         }
         if (const auto* collider = plane->gameObject().GetComponentInChildren<Collider>()) {
             // The largest: a plane that is still growing in is not yet its full size.

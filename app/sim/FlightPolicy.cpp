@@ -1,5 +1,7 @@
 #include "app/sim/FlightPolicy.h"
 
+#include "gameplay/flight/FlightRules.h"
+#include "gameplay/flight/MovementController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 
@@ -11,6 +13,7 @@
 namespace App::Sim {
 using namespace Platform;
 using Gameplay::Fly::BonusType;
+namespace FlightRules = Gameplay::Fly::FlightRules;
 
 namespace {
 
@@ -21,32 +24,17 @@ constexpr float DeadBand = 0.3f;
 constexpr int Candidates = 13;     // evenly spaced side positions tried on every plan
 constexpr int LaterCandidates = 7; // ... and as the second half of a plan
 
-// The side mount's smoothing over one physics step, as the movement controller runs it (the critically
-// damped approach of Math::SmoothDamp, along z alone), with the constants worked out once.
+// The side mount's smoothing over one physics step, the movement controller's own (Math::SmoothDampAxis),
+// and the finger's rule for heading to a target with it.
 struct Smoothing {
-    float omega;
-    float e;
+    Math::SmoothDampAxis axis;
     float coastPerVelocity; // how far the mount still travels, per unit of speed, once the finger holds
 
-    explicit Smoothing(float moveDuration) {
-        omega = 2.0f / std::max(0.0001f, moveDuration);
-        float x = omega * Step;
-        e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-        // Holding, each step moves the mount by v·dt·e and leaves it v·(1 − ω·dt)·e: a geometric series.
-        float decay = (1.0f - x) * e;
-        coastPerVelocity = decay < 1 ? Step * e / (1.0f - decay) : Step;
-    }
+    explicit Smoothing(float moveDuration)
+        : axis(moveDuration, Step), coastPerVelocity(axis.CoastPerVelocity()) {}
 
     void Advance(float& position, float& velocity, float target) const {
-        float change = position - target;
-        float temp = (velocity + omega * change) * Step;
-        velocity = (velocity - omega * temp) * e;
-        float result = target + (change + temp) * e;
-        if ((target - position) * (result - target) > 0) { // never past the target
-            result = target;
-            velocity = 0;
-        }
-        position = result;
+        position = axis.Step(position, target, velocity);
     }
 
     int Steer(float position, float velocity, float target, float lead) const {
@@ -62,52 +50,46 @@ struct Smoothing {
     }
 };
 
-// The group as the plan sees it: which slots hold a plane and the two counts.
+// The group as the plan sees it, counted by the game's own rules: which slots hold a plane, in which
+// order the planes came (removals take the newest), and the logical count.
 struct Group {
-    std::vector<bool> taken;
-    int live = 0;
-    double logical = 0;
+    std::vector<bool> available; // per slot, true while free
+    std::vector<int> planes;     // the slots of the live planes, oldest first
+    int logical = 0;
+
+    int live() const { return int(planes.size()); }
+    bool Holds(size_t slot) const { return !available[slot]; }
 
     void Add(int count) {
-        for (size_t i = 0; i < taken.size() && count > 0; ++i) {
-            if (!taken[i]) {
-                taken[i] = true;
-                ++live;
-                --count;
+        for (int i = 0; i < count; ++i) {
+            int slot = FlightRules::TakeLowestFreeSlot(available);
+            if (slot < 0) {
+                return;
             }
+            planes.push_back(slot);
         }
     }
-    // Newest planes leave first; the newest sit in the highest slots as far as a plan can tell.
-    void Remove(int count) {
-        for (size_t i = taken.size(); i-- > 0 && count > 0;) {
-            if (taken[i]) {
-                taken[i] = false;
-                --live;
-                --count;
-            }
+    void RemoveNewest(int count) {
+        for (int i = 0; i < count && !planes.empty(); ++i) {
+            FlightRules::FreeSlot(available, planes.back());
+            planes.pop_back();
         }
+    }
+    void Kill(size_t slot) {
+        FlightRules::FreeSlot(available, int(slot));
+        std::erase(planes, int(slot));
+        logical = FlightRules::CountAfterLosses(logical, 1);
     }
     void Apply(BonusType type, int value) {
-        int n = live;
-        switch (type) {
-        case BonusType::Add:
-            logical += value;
-            Add(value);
-            break;
-        case BonusType::Subtract:
-            logical -= value;
-            Remove(value);
-            break;
-        case BonusType::Multiply:
-            logical *= value;
-            Add(n * (value - 1));
-            break;
-        case BonusType::Divide:
-            if (value != 0) {
-                logical = std::trunc(logical / value);
-                Remove(n - n / value);
-            }
-            break;
+        if (type == BonusType::Divide && value == 0) {
+            return; // not valid level data; the game refuses the ring
+        }
+        logical = FlightRules::CountAfterRing(logical, type, value);
+        FlightRules::GroupChange change = FlightRules::RingGroupChange(type, value, live());
+        if (change.adds) {
+            Add(change.count);
+        } else {
+            RemoveNewest(change.count);
         }
     }
 };
@@ -154,11 +136,18 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
     Group group;
     group.logical = view.logicalCount;
     for (const auto& slot : view.slots) {
-        group.taken.push_back(slot.taken);
-        group.live += slot.taken ? 1 : 0;
+        group.available.push_back(!slot.taken);
+    }
+    group.planes = view.planeSlots;
+    if (group.planes.empty()) { // a view that only marks the slots: take them in slot order
+        for (size_t i = 0; i < view.slots.size(); ++i) {
+            if (view.slots[i].taken) {
+                group.planes.push_back(int(i));
+            }
+        }
     }
     Outcome outcome;
-    if (group.live == 0) {
+    if (group.live() == 0) {
         return outcome;
     }
     // The stretch of the flight in which each ring and obstacle can meet the group at all.
@@ -214,7 +203,8 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
         float time = float(k) * Step;
         float target = time < plan.switchAt ? plan.first : plan.second;
         int dir = smoothing.Steer(mount, mountVelocity, target, 0);
-        float goal = dir < 0 ? view.minSidePosition : dir > 0 ? view.maxSidePosition : mount;
+        float goal = Gameplay::Fly::MovementController::SideTarget(dir, mount, view.minSidePosition,
+                                                                   view.maxSidePosition);
         smoothing.Advance(mount, mountVelocity, goal);
         float travelled = perStep * float(k);
         for (size_t o = 0; o < view.obstacles.size(); ++o) {
@@ -225,12 +215,9 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
             if (!Clear(box, spread, heights, mount)) {
                 continue;
             }
-            for (size_t slot = 0; slot < group.taken.size(); ++slot) {
-                if (group.taken[slot] &&
-                    meets(slot, travelled, mount, box.ahead, box.side, box.height, caution)) {
-                    group.taken[slot] = false;
-                    --group.live;
-                    group.logical = std::max(0.0, group.logical - 1);
+            for (size_t slot = 0; slot < group.available.size(); ++slot) {
+                if (group.Holds(slot) && meets(slot, travelled, mount, box.ahead, box.side, box.height, caution)) {
+                    group.Kill(slot);
                 }
             }
         }
@@ -245,8 +232,8 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
             if (!Clear({ring.ahead, ring.side, ring.height}, spread, heights, mount)) {
                 continue;
             }
-            for (size_t slot = 0; slot < group.taken.size(); ++slot) {
-                if (group.taken[slot] && meets(slot, travelled, mount, ring.ahead, ring.side, ring.height,
+            for (size_t slot = 0; slot < group.available.size(); ++slot) {
+                if (group.Holds(slot) && meets(slot, travelled, mount, ring.ahead, ring.side, ring.height,
                                                Costly(ring.type) ? caution : -caution)) {
                     fired[r] = true;
                     hits.push_back(r);
@@ -259,17 +246,17 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
         });
         for (size_t r : hits) {
             group.Apply(view.rings[r].type, view.rings[r].value);
-            if (group.live <= 0) {
+            if (group.live() <= 0) {
                 break;
             }
         }
-        if (group.live <= 0) {
+        if (group.live() <= 0) {
             outcome.survivedSeconds = double(k) * Step;
             outcome.logicalCount = group.logical;
             return outcome;
         }
     }
-    outcome.livePlanes = group.live;
+    outcome.livePlanes = group.live();
     outcome.logicalCount = group.logical;
     outcome.survivedSeconds = seconds;
     return outcome;

@@ -58,6 +58,7 @@ struct FlightView {
     int livePlanes = 0;
     int logicalCount = 0;
     std::vector<Slot> slots;
+    std::vector<int> planeSlots;          // the slots of the live planes, oldest first
     std::vector<RingSight> rings;         // rings still to fly through, nearest first
     std::vector<ObstacleSight> obstacles; // obstacles not yet passed, nearest first
 };

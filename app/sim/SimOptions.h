@@ -15,6 +15,7 @@ struct SimOptions {
     double policy = 1;      // the bot's strength, 0..1
     bool useScript = false; // a script steers instead of the bot
     std::vector<Platform::InputScript::Step> script;
+    std::vector<double> frames; // a recorded session's frame lengths: it plays everything while they last
     bool json = false;
     Platform::Sdk::AdNetworkSettings adNetwork;
     double levelTimeoutSeconds = 600; // game seconds a level may take before the run gives up

@@ -122,11 +122,14 @@ SimRunner::SimRunner(SimOptions options, std::FILE* out) : _options(std::move(op
 SimRunner::~SimRunner() = default;
 
 void SimRunner::InstallPlayers(Engine& engine) {
-    // A script replaces the flying only; the folding, like the windows, is played for it.
+    // A script replaces the flying only; the folding, like the windows, is played for it, except in a
+    // recorded session, which holds the player's every move.
     if (!_options.useScript) {
         engine.AddSystem<FlightBot>(_finger, _options.policy, _options.seed);
     }
-    engine.AddSystem<FoldBot>(_finger);
+    if (_options.frames.empty()) {
+        engine.AddSystem<FoldBot>(_finger);
+    }
     // The players of other scenes join here, each an EngineSystem that acts while its scene is active
     // and touches the game only through `_finger`.
 }
@@ -135,13 +138,20 @@ int SimRunner::Run() {
     Engine engine;
     Random::InitState(_options.seed);
     Sdk::SdkRegistry::SetAdMediation(std::make_shared<Sdk::AdMediationStandIn>(_options.adNetwork));
-    // Players come before the event system, so that their input reaches the game in the same frame; the
-    // event system itself exists before the first frame, since no system may join while frames run.
+    // Players and the script come before the event system, so that their input reaches the game in the
+    // same frame, as in `play`; the event system itself exists before the first frame, since no system
+    // may join while frames run.
     InstallPlayers(engine);
-    EventSystem::Get();
     if (_options.useScript) {
         engine.AddSystem<InputScript>(_options.script);
+        engine.PlayFrameLengths(_options.frames);
+        for (const auto& step : _options.script) {
+            if (step.kind == InputScript::Step::Kind::Tap) {
+                _scriptTaps.insert(step.path.substr(step.path.find_last_of('/') + 1));
+            }
+        }
     }
+    EventSystem::Get();
     Preferences::SaveOnQuit(engine);
     AudioSystem::Install(engine, AudioOutput::Null);
     Content::RegisterScenes(engine.scenes());
@@ -155,7 +165,7 @@ int SimRunner::Run() {
         if (_done) {
             break;
         }
-        engine.Step(engine.frameDuration());
+        engine.Step(engine.NextFrameLength());
     }
     engine.scenes().activeSceneChanged.Remove(sceneToken);
     if (_done && !engine.quitRequested()) {
@@ -360,7 +370,19 @@ void SimRunner::ObserveFlight() {
 }
 
 bool SimRunner::TapWhenReady(const std::string& key, const GameObject* target) {
+    if (target != nullptr && LeftToScript(*target)) {
+        return false;
+    }
     return TapWhenReady(key, target != nullptr ? Finger::TapPoint(*target) : std::nullopt);
+}
+
+// What the script taps itself, the runner leaves to it, so that the script's steps meet the game as in
+// `play`; a recorded session plays everything until its frames run out.
+bool SimRunner::LeftToScript(const GameObject& target) const {
+    if (!_options.frames.empty() && Engine::Current().frameLengthsLeft() > 0) {
+        return true;
+    }
+    return _scriptTaps.contains(target.name());
 }
 
 bool SimRunner::TapWhenReady(const std::string& key, const std::optional<Vector2>& point) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ private:
     // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
     bool TapWhenReady(const std::string& key, const Platform::GameObject* target);
     bool TapWhenReady(const std::string& key, const std::optional<Platform::Vector2>& point);
+    bool LeftToScript(const Platform::GameObject& target) const;
 
     SimOptions _options;
     std::FILE* _out;
@@ -81,6 +83,7 @@ private:
     std::vector<LevelResult> _results;
     SimSummary _summary;
     std::map<std::string, double> _tappableSince;
+    std::set<std::string> _scriptTaps; // names of the elements the script taps
     bool _windowsSubscribed = false;
     bool _done = false;
     bool _failedRun = false;

@@ -1,11 +1,7 @@
 #include "gameplay/flight/BonusManager.h"
 
+#include "gameplay/flight/FlightRules.h"
 #include "gameplay/flight/Ring.h"
-
-#include "platform/engine/Exceptions.h"
-
-#include <algorithm>
-#include <string>
 
 namespace Gameplay::Fly {
 
@@ -18,27 +14,7 @@ void BonusManager::ApplyBonus(BonusType type, int bonus) {
     if (_disabled) {
         return;
     }
-    int count = _planesCount;
-    switch (type) {
-    case BonusType::Add:
-        count += bonus;
-        break;
-    case BonusType::Subtract:
-        count -= bonus;
-        break;
-    case BonusType::Multiply:
-        count *= bonus;
-        break;
-    case BonusType::Divide:
-        if (bonus == 0) {
-            // Not valid level data: refuse it rather than crash the game.
-            throw Platform::ArgumentOutOfRangeException("A dividing ring needs a value other than 0.");
-        }
-        count /= bonus;
-        break;
-    default:
-        throw Platform::ArgumentOutOfRangeException("Unknown ring type " + std::to_string(int(type)) + ".");
-    }
+    int count = FlightRules::CountAfterRing(_planesCount, type, bonus);
     _planesCount = count;
     CountUpdatedEvent.Invoke();
     PlanesUpdatedEvent.Invoke(type, bonus);
@@ -48,7 +24,7 @@ void BonusManager::RemovedPlanes(int count) {
     if (_disabled) {
         return;
     }
-    _planesCount = std::max(0, _planesCount - count);
+    _planesCount = FlightRules::CountAfterLosses(_planesCount, count);
     CountUpdatedEvent.Invoke();
 }
 

@@ -39,9 +39,10 @@ void MovementController::FixedUpdate() {
     Vector3 p = mount->position();
     if (_sideMoving) {
         int dir = swipeController ? swipeController->Dir : 0;
-        float targetZ = dir < 0 ? minSidePosition : dir > 0 ? maxSidePosition : p.z;
-        mount->SetPosition(
-            Math::SmoothDamp(p, {p.x, p.y, targetZ}, _velocity, _speedController->MoveDuration, dt));
+        float targetZ = SideTarget(dir, p.z, minSidePosition, maxSidePosition);
+        // The mount moves along z alone: x and y keep their place and no speed.
+        float z = Math::SmoothDampAxis(_speedController->MoveDuration, dt).Step(p.z, targetZ, _velocity.z);
+        mount->SetPosition({p.x, p.y, z});
     } else {
         float t = std::clamp(sidePositionResetDuration * dt, 0.0f, 1.0f);
         mount->SetPosition({p.x, p.y, p.z + (0 - p.z) * t});

@@ -20,6 +20,12 @@ public:
     static constexpr float ForwardSpeed = 50; // world units per second
     static constexpr float FlightHeight = 27; // local y the carrier climbs to when the level starts
 
+    // Where the side mount heads for the swipe direction `dir`: negative toward the minimum, positive
+    // toward the maximum, 0 holds at `current`.
+    static float SideTarget(int dir, float current, float minSide, float maxSide) {
+        return dir < 0 ? minSide : dir > 0 ? maxSide : current;
+    }
+
     // Designer fields.
     Platform::Ref<SwipeController> swipeController;
     Platform::Ref<Platform::Transform> parent; // the side mount

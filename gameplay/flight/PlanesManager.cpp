@@ -2,6 +2,7 @@
 
 #include "core/registry/ManagersHolder.h"
 #include "gameplay/flight/BonusManager.h"
+#include "gameplay/flight/FlightRules.h"
 #include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/PlaneController.h"
 #include "platform/engine/GameObject.h"
@@ -109,14 +110,13 @@ void PlanesManager::AddPlanes(int count) {
     _audioManager->Play(planeAppearSound, Core::Audio::AudioType::Sound, false);
     _audioManager->Vibrate(true);
     for (int i = 0; i < count; ++i) {
-        auto free = std::find(_availableSlots.begin(), _availableSlots.end(), true);
-        if (free == _availableSlots.end()) {
+        int slot = FlightRules::TakeLowestFreeSlot(_availableSlots);
+        if (slot < 0) {
             return;
         }
-        int slot = int(free - _availableSlots.begin());
-        *free = false;
         PlaneController* plane = CreatePlane(slot);
         if (plane == nullptr) {
+            FlightRules::FreeSlot(_availableSlots, slot); // no plane came: the slot stays free
             return;
         }
         plane->Appear();
@@ -130,18 +130,17 @@ void PlanesManager::Release(PlaneController& plane) {
     plane.transform().SetParent(diedPlanesHolder.Get(), true);
 }
 
+// The newest plane leaves, and the slot it leaves is its own: freeing the highest taken slot instead
+// would, after a death and a refill, leave a hole in the formation and stack two planes in one slot.
 void PlanesManager::RemovePlanes(int count) {
     for (int i = 0; i < count; ++i) {
-        auto taken = std::find(_availableSlots.rbegin(), _availableSlots.rend(), false);
-        if (taken != _availableSlots.rend()) {
-            *taken = true;
-        }
         if (_planeInstances.empty()) {
             continue;
         }
         Ref<PlaneController> last = _planeInstances.back();
         _planeInstances.pop_back();
         if (PlaneController* plane = last.Get()) {
+            FlightRules::FreeSlot(_availableSlots, plane->globalIndex());
             Release(*plane);
             plane->Disappear();
         }
@@ -150,9 +149,7 @@ void PlanesManager::RemovePlanes(int count) {
 }
 
 void PlanesManager::OnPlaneDied(int slot, PlaneController* plane) {
-    if (slot >= 0 && size_t(slot) < _availableSlots.size()) {
-        _availableSlots[size_t(slot)] = true;
-    }
+    FlightRules::FreeSlot(_availableSlots, slot);
     Release(*plane);
     std::erase_if(_planeInstances, [&](const Ref<PlaneController>& p) { return p.Get() == plane; });
     _bonusManager->RemovedPlanes(1);
@@ -160,25 +157,11 @@ void PlanesManager::OnPlaneDied(int slot, PlaneController* plane) {
 }
 
 void PlanesManager::OnRingBonus(BonusType type, int bonus) {
-    int n = PlanesCount();
-    switch (type) {
-    case BonusType::Add:
-        AddPlanes(bonus);
-        break;
-    case BonusType::Subtract:
-        RemovePlanes(bonus);
-        break;
-    case BonusType::Multiply:
-        AddPlanes(n * (bonus - 1));
-        break;
-    case BonusType::Divide:
-        if (bonus == 0) {
-            throw ArgumentOutOfRangeException("A dividing ring needs a value other than 0.");
-        }
-        RemovePlanes(n - n / bonus);
-        break;
-    default:
-        throw ArgumentOutOfRangeException("Unknown ring type " + std::to_string(int(type)) + ".");
+    FlightRules::GroupChange change = FlightRules::RingGroupChange(type, bonus, PlanesCount());
+    if (change.adds) {
+        AddPlanes(change.count);
+    } else {
+        RemovePlanes(change.count);
     }
 }
 

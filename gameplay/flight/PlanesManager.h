@@ -56,7 +56,10 @@ public:
     Platform::Event<> PlanesUpdated;
 
     int PlanesCount() const { return int(_planeInstances.size()); }
+    // The live planes, oldest first.
     const std::vector<Platform::Ref<PlaneController>>& planeInstances() const { return _planeInstances; }
+    // One entry per slot marker: true while the slot is free.
+    const std::vector<bool>& availableSlots() const { return _availableSlots; }
     BonusManager& bonusManager() const { return *_bonusManager; }
 
     void StartGame();

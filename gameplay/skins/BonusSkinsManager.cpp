@@ -22,7 +22,14 @@ void BonusSkinsManager::Initialize() {
     _currentSkinProgress =
         Core::StoredValues::Integer(*_dataSaver, CurrentSkinProgressKey, 0, 0, INT32_MAX, repairs);
     Core::StoredValues::Warn(repairs);
-    SetNextSkin();
+    // A skin the bar was filling for, and not yet won, is kept with its progress, also before the first
+    // win: drawing afresh at every launch would throw that progress away. Any other stored skin (none, an
+    // id of no bonus skin, one already won) cannot be filled for: a new one is drawn.
+    bool keepStored = _dataSaver->data().ContainsKey(CurrentSkinKey) && GetCurrentSkin() != nullptr &&
+                      !_skinsProgression->Contains(_currentSkinId);
+    if (!keepStored) {
+        PickNextSkin();
+    }
     if (!_subscribed) {
         _skinsManager->SkinPurchasedEvent.Add(this, &BonusSkinsManager::OnSkinPurchased);
         _subscribed = true;
@@ -60,6 +67,10 @@ void BonusSkinsManager::SetNextSkin() {
     if (_skinsProgression->Count() != 0 && _currentSkinProgress != maxProgressionValue) {
         return;
     }
+    PickNextSkin();
+}
+
+void BonusSkinsManager::PickNextSkin() {
     std::vector<const BonusSkin*> remaining;
     for (const BonusSkin& skin : skins) {
         if (!_skinsProgression->Contains(skin.id)) {

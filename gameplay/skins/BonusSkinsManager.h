@@ -84,6 +84,8 @@ public:
     const Platform::Net::List<int32_t>& skinsProgression() const { return *_skinsProgression; }
 
 private:
+    // Draws the current skin among those not yet won, at progress 0; completes when none is left.
+    void PickNextSkin();
     void StoreCurrentSkin();
     void StoreProgress();
 

@@ -73,9 +73,21 @@ void Engine::Step(double seconds) {
     Frame(std::max(seconds, 0.0), std::max(seconds, 0.0));
 }
 
+void Engine::PlayFrameLengths(std::vector<double> seconds) {
+    _frameLengths = std::move(seconds);
+    _nextFrameLength = 0;
+}
+
+double Engine::NextFrameLength() {
+    if (_nextFrameLength < _frameLengths.size()) {
+        return _frameLengths[_nextFrameLength++];
+    }
+    return frameDuration();
+}
+
 void Engine::RunFrames(int count) {
     for (int i = 0; i < count && !_quitRequested; ++i) {
-        Step(frameDuration());
+        Step(NextFrameLength());
     }
 }
 
@@ -83,7 +95,7 @@ void Engine::RunFor(double seconds) {
     int64_t end = _unscaledTicks + ToTicks(seconds);
     while (_unscaledTicks < end && !_quitRequested) {
         int64_t left = end - _unscaledTicks;
-        Step(std::min(frameDuration(), double(left) * 1e-6));
+        Step(std::min(NextFrameLength(), double(left) * 1e-6));
     }
 }
 
@@ -93,29 +105,33 @@ bool Engine::RunUntil(const std::function<bool()>& condition, double maxSeconds)
         if (_unscaledTicks >= end || _quitRequested) {
             return condition();
         }
-        Step(frameDuration());
+        Step(NextFrameLength());
     }
     return true;
 }
 
-void Engine::Run(double maxSeconds, bool realTime) {
-    auto reachedLimit = [&] { return maxSeconds >= 0 && double(_unscaledTicks) * 1e-6 + 1e-9 >= maxSeconds; };
-    if (!realTime) {
-        while (!_quitRequested && !reachedLimit()) {
-            double step = frameDuration();
+void Engine::Run(const RunSettings& settings) {
+    const double maxSeconds = settings.maxSeconds;
+    auto reachedLimit = [&] {
+        return (maxSeconds >= 0 && double(_unscaledTicks) * 1e-6 + 1e-9 >= maxSeconds) ||
+               (settings.untilFramesPlayed && frameLengthsLeft() == 0);
+    };
+    double last = _clock->Now();
+    double nextFrame = last;
+    while (!_quitRequested && !reachedLimit()) {
+        double step = 0;
+        if (settings.measure) {
+            double now = _clock->Now();
+            step = std::min(now - last, MaximumRealDelta);
+            last = now;
+        } else {
+            step = NextFrameLength();
             if (maxSeconds >= 0) {
                 step = std::min(step, maxSeconds - double(_unscaledTicks) * 1e-6);
             }
-            Step(step);
         }
-    } else {
-        double last = _clock->Now();
-        double nextFrame = last;
-        while (!_quitRequested && !reachedLimit()) {
-            double now = _clock->Now();
-            double delta = std::min(now - last, MaximumRealDelta);
-            last = now;
-            Frame(delta, delta);
+        Step(step);
+        if (settings.pace) {
             nextFrame += frameDuration();
             if (nextFrame < _clock->Now() - frameDuration()) {
                 nextFrame = _clock->Now(); // fell behind: do not try to catch up in a burst
@@ -139,6 +155,7 @@ void Engine::NotifyQuit() {
 
 void Engine::SetApplicationFocus(bool hasFocus) {
     _hasFocus = hasFocus;
+    Safely("focus changed", [&] { focusChanged.Invoke(hasFocus); });
     ForEachComponentInScenes([hasFocus](Component& component) {
         Guarded(component, "OnApplicationFocus", [&] { component.OnApplicationFocus(hasFocus); });
     });
@@ -180,6 +197,7 @@ void Engine::StartScene(const std::string& name) {
 void Engine::Frame(double seconds, double unscaledSeconds) {
     int64_t unscaled = ToTicks(unscaledSeconds);
     int64_t scaled = ToTicks(seconds * double(Time::_timeScale));
+    _lastFrameTicks = unscaled;
     ++_frameCount;
     _unscaledTicks += unscaled;
     _timeTicks += scaled;
@@ -276,7 +294,13 @@ void Engine::CompactUpdateList() {
 
 void Engine::EndOfFrame() {
     ProcessDestroys();
+    int activeScene = _scenes.active().handle();
     Safely("scene load", [&] { _scenes.ProcessPendingLoad(_frameCount); });
+    if (_scenes.active().handle() != activeScene) {
+        // A scene's physics steps count from its load: the same level, loaded after whatever came before,
+        // gets its steps on the same frames and so plays the same.
+        _fixedAccumulator = 0;
+    }
     ProcessDestroys();
     for (size_t i = 0; i < _systems.size(); ++i) {
         auto& system = _systems[i];

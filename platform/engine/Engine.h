@@ -40,7 +40,8 @@ public:
 // reaches it from anywhere on the main thread.
 //
 // Frame order: input → fixed steps (FixedUpdate, physics, contacts) → Update → routines and tasks →
-// tweens → LateUpdate → end of frame (destroys, scene load, scene events) → render.
+// tweens → LateUpdate → end of frame (destroys, scene load, scene events) → render. Fixed steps fall due
+// every FixedDeltaTime of game time counted from the last scene load.
 class Engine {
 public:
     static constexpr double FixedDeltaTime = 0.02;
@@ -53,26 +54,48 @@ public:
     static Engine& Current();
     static bool HasCurrent() { return _current != nullptr; }
 
-    // Headless stepping. Step runs exactly one frame of `seconds`; RunFrames runs frames at the target
-    // frame rate; RunFor runs such frames until `seconds` of game time have passed.
+    // Frame lengths to play before the target rate takes over again (a recorded session's, replayed).
+    // Every loop that does not measure its frames on the clock takes them from NextFrameLength.
+    void PlayFrameLengths(std::vector<double> seconds);
+    double NextFrameLength();
+    size_t frameLengthsLeft() const { return _frameLengths.size() - _nextFrameLength; }
+    // The length of the frame under way (or the last one), unscaled, in whole microseconds.
+    double frameSeconds() const { return double(_lastFrameTicks) * 1e-6; }
+
+    // Headless stepping. Step runs exactly one frame of `seconds`; RunFrames runs frames of
+    // NextFrameLength; RunFor runs such frames until `seconds` of game time have passed.
     void Step(double seconds);
     void RunFrames(int count);
     void RunFor(double seconds);
     // Frames at the target rate until `condition` holds or `maxSeconds` pass; whether it held.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
 
-    // The real-time loop: frames measured on the clock and paced at the target frame rate, until a quit
-    // is requested or `maxSeconds` of game time pass (negative: no limit). With `realTime` false the
-    // frames are exact steps at the target rate, as fast as the machine allows.
-    void Run(double maxSeconds = -1, bool realTime = true);
+    // The frame loop, until a quit is requested or `maxSeconds` of game time pass (negative: no limit).
+    // `measure`: each frame lasts what the clock measured (a player at the window); otherwise frames
+    // take NextFrameLength, so that a run repeats. `pace`: frames keep to real time at the target rate;
+    // otherwise they run as fast as the machine allows. `untilFramesPlayed`: the loop also ends once the
+    // frame lengths given to PlayFrameLengths are used up (a replay ends where its recording did).
+    struct RunSettings {
+        double maxSeconds = -1;
+        bool measure = true;
+        bool pace = true;
+        bool untilFramesPlayed = false;
+    };
+    void Run(const RunSettings& settings);
+    // Measured and paced frames (`realTime`), or exact frames as fast as the machine allows.
+    void Run(double maxSeconds = -1, bool realTime = true) {
+        Run(RunSettings{maxSeconds, realTime, realTime, false});
+    }
     void RequestQuit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
     // Sends OnApplicationQuit to every live component and raises `quitting`; once.
     void NotifyQuit();
     Event<> quitting;
 
-    // Window or app focus changes reach every live component's OnApplicationFocus.
+    // Window or app focus changes reach every live component's OnApplicationFocus; `focusChanged` is
+    // raised first.
     void SetApplicationFocus(bool hasFocus);
+    Event<bool> focusChanged;
     bool hasFocus() const { return _hasFocus; }
 
     int targetFrameRate() const { return _targetFrameRate; }
@@ -188,6 +211,9 @@ private:
     int64_t _timeTicks = 0;
     int64_t _unscaledTicks = 0;
     int64_t _fixedAccumulator = 0;
+    int64_t _lastFrameTicks = 0;
+    std::vector<double> _frameLengths;
+    size_t _nextFrameLength = 0;
     bool _quitRequested = false;
     bool _quitNotified = false;
     bool _hasFocus = true;

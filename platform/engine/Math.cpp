@@ -118,4 +118,28 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
     return result;
 }
 
+SmoothDampAxis::SmoothDampAxis(float smoothTime, float deltaTime) : _deltaTime(deltaTime) {
+    _omega = 2.0f / std::max(0.0001f, smoothTime);
+    float x = _omega * deltaTime;
+    _e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+
+float SmoothDampAxis::Step(float current, float target, float& velocity) const {
+    float change = current - target;
+    float temp = (velocity + _omega * change) * _deltaTime;
+    velocity = (velocity - _omega * temp) * _e;
+    float result = target + (change + temp) * _e;
+    if ((target - current) * (result - target) > 0) { // never past the target
+        result = target;
+        velocity = 0;
+    }
+    return result;
+}
+
+float SmoothDampAxis::CoastPerVelocity() const {
+    // Holding, each step moves by v·dt·e and leaves v·(1 − ω·dt)·e: a geometric series.
+    float decay = (1.0f - _omega * _deltaTime) * _e;
+    return decay < 1 ? _deltaTime * _e / (1.0f - decay) : _deltaTime;
+}
+
 } // namespace Platform::Math

@@ -72,5 +72,21 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
                    float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 bool Approximately(float a, float b);
 
+// SmoothDamp along one axis with no speed limit, its constants worked out once for a smoothing time and
+// a step length: what moves the flight's side mount, and what plans its moves ahead.
+class SmoothDampAxis {
+public:
+    SmoothDampAxis(float smoothTime, float deltaTime);
+    // One step from `current` toward `target`; `velocity` carries the motion. Never past the target.
+    float Step(float current, float target, float& velocity) const;
+    // How far the motion still carries, per unit of speed, while the target stays where the position is.
+    float CoastPerVelocity() const;
+
+private:
+    float _omega;
+    float _deltaTime;
+    float _e;
+};
+
 } // namespace Math
 } // namespace Platform

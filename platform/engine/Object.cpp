@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-Object::Object() {
+Object::Object() : _creationOrder(++_created) {
     if (!_freeSlots.empty()) {
         _slot = _freeSlots.back();
         _freeSlots.pop_back();

@@ -22,6 +22,10 @@ public:
     // Unique among live objects; never reused while a handle could still hold it.
     uint64_t InstanceId() const { return (uint64_t(_generation) << 32) | _slot; }
 
+    // Counts up with every object made in the process: objects made in the same order compare the same
+    // way whatever was freed before them, unlike instance ids, whose slots are reused.
+    uint64_t CreationOrder() const { return _creationOrder; }
+
     uint32_t Slot() const { return _slot; }
     uint32_t Generation() const { return _generation; }
 
@@ -37,9 +41,11 @@ public:
 private:
     uint32_t _slot;
     uint32_t _generation;
+    uint64_t _creationOrder;
 
     static inline std::vector<uint32_t> _generations;
     static inline std::vector<uint32_t> _freeSlots;
+    static inline uint64_t _created = 0;
 
     template <class T>
     friend class Ref;

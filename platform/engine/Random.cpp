@@ -1,5 +1,8 @@
 #include "platform/engine/Random.h"
 
+#include <chrono>
+#include <random>
+
 namespace Platform {
 
 void Random::InitState(uint32_t seed) {
@@ -11,6 +14,19 @@ void Random::InitState(uint32_t seed) {
     if ((_x | _y | _z | _w) == 0) {
         _w = 88675123;
     }
+}
+
+uint32_t Random::NondeterministicSeed() {
+    uint32_t seed = 0;
+    try {
+        std::random_device source;
+        seed = source();
+    } catch (const std::exception&) {
+        // No entropy device: the clock still differs from one launch to the next.
+    }
+    auto ticks = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    return seed ^ uint32_t(ticks) ^ uint32_t(ticks >> 32);
 }
 
 uint32_t Random::Next() {

@@ -9,6 +9,8 @@ namespace Platform {
 class Random {
 public:
     static void InitState(uint32_t seed);
+    // A seed from the machine's entropy source, different on every launch.
+    static uint32_t NondeterministicSeed();
     // A float in [0, 1], both ends included.
     static float value();
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -110,6 +110,7 @@ void EventSystem::OnInput() {
     auto queue = std::move(_queue);
     _queue.clear();
     for (const PointerInput& input : queue) {
+        dispatched.Invoke(input);
         Dispatch(input);
     }
 }

@@ -41,8 +41,11 @@ public:
     void AddRaycaster(IRaycaster& raycaster);
     void RemoveRaycaster(IRaycaster& raycaster);
 
-    // Queued input is dispatched at the start of the next frame, in order.
+    // Queued input is dispatched in the input phase of the frame (the next one when queued after it), in
+    // order.
     void Enqueue(PointerInput input) { _queue.push_back(input); }
+    // Raised for every input as it is dispatched (a recorder listens).
+    Event<PointerInput> dispatched;
 
     // Polling of the primary pointer.
     bool pointerDownThisFrame() const { return _downThisFrame; }

@@ -1,5 +1,6 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/device/Screen.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/input/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -54,15 +56,13 @@ InputScript::InputScript(std::vector<Step> steps) : _steps(std::move(steps)) {
     std::stable_sort(_steps.begin(), _steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
 }
 
-std::vector<InputScript::Step> InputScript::Parse(const std::string& text) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw InputScriptError(std::string("input script is not valid JSON: ") + error.what());
-    }
+namespace {
+
+std::vector<InputScript::Step> ParseSteps(const Json& document) {
+    using Step = InputScript::Step;
     if (!document.is_array()) {
-        throw InputScriptError("input script must be a JSON list of steps");
+        throw InputScriptError("input script must be a JSON list of steps, or an object with \"frames\" and "
+                               "\"steps\"");
     }
     std::vector<Step> steps;
     for (size_t i = 0; i < document.size(); ++i) {
@@ -75,7 +75,7 @@ std::vector<InputScript::Step> InputScript::Parse(const std::string& text) {
         }
         Step step;
         if (auto at = entry.find("at"); at != entry.end()) {
-            if (!at->is_number() || at->get<double>() < 0) {
+            if (!at->is_number() || !std::isfinite(at->get<double>()) || at->get<double>() < 0) {
                 fail("\"at\" must be a number of seconds, zero or more");
             }
             step.at = at->get<double>();
@@ -113,14 +113,85 @@ std::vector<InputScript::Step> InputScript::Parse(const std::string& text) {
     return steps;
 }
 
-std::vector<InputScript::Step> InputScript::Load(const std::filesystem::path& file) {
+// A frame longer than this is no frame of a running game.
+constexpr double LongestFrame = 60;
+
+} // namespace
+
+InputScript::Script InputScript::ParseScript(const std::string& text) {
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        throw InputScriptError(std::string("input script is not valid JSON: ") + error.what());
+    }
+    Script script;
+    if (!document.is_object()) {
+        script.steps = ParseSteps(document);
+        return script;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key != "frames" && key != "steps") {
+            throw InputScriptError("input script: unknown key \"" + key +
+                                   "\" (expected \"frames\" and \"steps\")");
+        }
+    }
+    if (!document.contains("frames") || !document.contains("steps")) {
+        throw InputScriptError("input script: a recorded session needs both \"frames\" and \"steps\"");
+    }
+    const Json& frames = document["frames"];
+    if (!frames.is_array()) {
+        throw InputScriptError("input script: \"frames\" must be a list of frame lengths in seconds");
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Json& frame = frames[i];
+        if (!frame.is_number() || !std::isfinite(frame.get<double>()) || frame.get<double>() < 0 ||
+            frame.get<double>() > LongestFrame) {
+            throw InputScriptError("input script frame " + std::to_string(i) +
+                                   ": must be a number of seconds from 0 to " +
+                                   std::to_string(int(LongestFrame)));
+        }
+        script.frames.push_back(frame.get<double>());
+    }
+    script.steps = ParseSteps(document["steps"]);
+    return script;
+}
+
+InputScript::Script InputScript::LoadScript(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw InputScriptError("cannot read the input script " + file.string());
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str());
+    return ParseScript(text.str());
+}
+
+std::string InputScript::Write(const Script& script) {
+    Json steps = Json::array();
+    for (const Step& step : script.steps) {
+        Json entry{{"at", step.at}};
+        switch (step.kind) {
+        case Step::Kind::Tap:
+            entry["tap"] = step.path;
+            break;
+        case Step::Kind::Down:
+            entry["down"] = {step.position.x, step.position.y};
+            break;
+        case Step::Kind::Move:
+            entry["move"] = {step.position.x, step.position.y};
+            break;
+        case Step::Kind::Up:
+            entry["up"] = {step.position.x, step.position.y};
+            break;
+        case Step::Kind::Focus:
+            entry["focus"] = step.focus;
+            break;
+        }
+        steps.push_back(std::move(entry));
+    }
+    Json document{{"frames", script.frames}, {"steps", std::move(steps)}};
+    return document.dump() + "\n";
 }
 
 GameObject* InputScript::FindByPath(const std::string& path) {
@@ -158,18 +229,26 @@ void InputScript::OnInput() {
 
 void InputScript::Run(const Step& step) {
     auto& events = EventSystem::Get();
+    // Script pixels to the pixels of the screen the game runs on (the same in a headless run).
+    auto onScreen = [](Vector2 position) {
+        if (Screen::width() != ScriptWidth || Screen::height() != ScriptHeight) {
+            position.x *= float(Screen::width()) / float(ScriptWidth);
+            position.y *= float(Screen::height()) / float(ScriptHeight);
+        }
+        return position;
+    };
     switch (step.kind) {
     case Step::Kind::Tap:
         Tap(step.path);
         break;
     case Step::Kind::Down:
-        events.Enqueue({PointerAction::Down, step.position});
+        events.Enqueue({PointerAction::Down, onScreen(step.position)});
         break;
     case Step::Kind::Move:
-        events.Enqueue({PointerAction::Move, step.position});
+        events.Enqueue({PointerAction::Move, onScreen(step.position)});
         break;
     case Step::Kind::Up:
-        events.Enqueue({PointerAction::Up, step.position});
+        events.Enqueue({PointerAction::Up, onScreen(step.position)});
         break;
     case Step::Kind::Focus:
         Engine::Current().SetApplicationFocus(step.focus);

@@ -428,13 +428,15 @@ struct PhysicsWorld::Impl {
                 if (a == nullptr || b == nullptr) {
                     continue;
                 }
-                // normalWorldOnB points at the first body; keep it pointing at `a` after ordering.
+                // normalWorldOnB points at the first body; keep it pointing at `a` after ordering. Pairs
+                // are ordered by when their colliders were made, so that contacts of one step reach the
+                // game in the same order on every run of a scene.
                 btVector3 normal = point.m_normalWorldOnB;
-                if (a->InstanceId() > b->InstanceId()) {
+                if (a->CreationOrder() > b->CreationOrder()) {
                     std::swap(a, b);
                     normal = -normal;
                 }
-                PairKey key{a->InstanceId(), b->InstanceId()};
+                PairKey key{a->CreationOrder(), b->CreationOrder()};
                 if (found.contains(key)) {
                     continue;
                 }

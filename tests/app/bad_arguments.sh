@@ -49,6 +49,8 @@ if [ -w /dev/full ]; then
     [ -c /dev/full ] || { echo "FAIL: /dev/full is no longer a device"; exit 1; }
 fi
 expect 2 sim --levels 0
+expect 2 --seed -1
+expect 2 play --seed many
 expect 2 sim --policy 1.5
 expect 2 sim --script "$dir/missing.json"
 expect 2 sim --ads fill=2

@@ -7,7 +7,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$dir/log"; exit 1; }
 
-"$tolvane" --headless --seconds 3 --data-dir "$dir/data" >"$dir/log" 2>&1 || fail "exit code $?"
+"$tolvane" --headless --seconds 3 --seed 1 --data-dir "$dir/data" >"$dir/log" 2>&1 || fail "exit code $?"
 grep -n "Start-up phase" "$dir/log" | cut -d: -f1 >"$dir/lines"
 first=$(grep -n "Start-up phase 1 " "$dir/log" | cut -d: -f1)
 last=$(grep -n "Start-up phase 13 " "$dir/log" | cut -d: -f1)
@@ -17,7 +17,7 @@ grep -q 'Window "PrivacyPolicyWindow" opened' "$dir/log" || fail "the privacy wi
 grep -q "Loading completed" "$dir/log" && fail "loaded without privacy consent"
 
 echo '{"PrivacyPolicyAccepted": 3}' >"$dir/data/prefs.json"
-"$tolvane" play --headless --seconds 3 --data-dir "$dir/data" >"$dir/log" 2>&1 || fail "exit code $?"
+"$tolvane" play --headless --seconds 3 --seed 1 --data-dir "$dir/data" >"$dir/log" 2>&1 || fail "exit code $?"
 grep -q "Loading completed" "$dir/log" || fail "accepted privacy did not lead to loading"
 grep -q '"PrivacyPolicyAccepted": 1' "$dir/data/prefs.json" || fail "acceptance not stored as 1"
 echo "headless start-up: ok"

@@ -12,7 +12,7 @@ scheduled() { grep -c '"fireTime"' "$dir/data/notifications.json" || true; }
 ads=fill=1,latency=0.5,fail=0,length=2,seed=7
 
 echo '[{"at": 2.0, "focus": false}]' >"$dir/lose.json"
-"$tolvane" --headless --seconds 3 --data-dir "$dir/data" --ads "$ads" --script "$dir/lose.json" >"$dir/log" 2>&1 ||
+"$tolvane" --headless --seconds 3 --seed 1 --data-dir "$dir/data" --ads "$ads" --script "$dir/lose.json" >"$dir/log" 2>&1 ||
     fail "exit code $?"
 for journal in product_analytics attribution; do
     [ "$(events $journal)" = "session_first session_start " ] || fail "$journal holds: $(events $journal)"
@@ -24,7 +24,7 @@ grep -q "00000000000000000000000000000000\|PlaceholderDevKey" "$dir/log" "$dir/d
     fail "an account value appears in the clear"
 
 echo '[{"at": 2.0, "focus": true}]' >"$dir/gain.json"
-"$tolvane" --headless --seconds 3 --data-dir "$dir/data" --ads "$ads" --script "$dir/gain.json" >"$dir/log" 2>&1 ||
+"$tolvane" --headless --seconds 3 --seed 1 --data-dir "$dir/data" --ads "$ads" --script "$dir/gain.json" >"$dir/log" 2>&1 ||
     fail "exit code $?"
 [ "$(events product_analytics)" = "session_first session_start session_start " ] ||
     fail "second run: $(events product_analytics)"

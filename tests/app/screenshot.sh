@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$dir/log" 2>/dev/null; exit 1; }
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 
-if ! "$tolvane" --data-dir "$dir/data" --screenshot "$dir/frame.png" --at 3 --size 360x640 >"$dir/log" 2>&1; then
+if ! "$tolvane" --seed 1 --data-dir "$dir/data" --screenshot "$dir/frame.png" --at 3 --size 360x640 >"$dir/log" 2>&1; then
     if grep -q "No window for the screenshot" "$dir/log" && [ "${CI:-}" != "true" ]; then
         echo "SKIP: no OpenGL ES window here"
         exit 77

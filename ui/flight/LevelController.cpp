@@ -153,8 +153,8 @@ void LevelController::OnFinished() {
 
 Routine LevelController::FinishSequence() {
     int reward = RewardFor(_currentReward, planesManager ? planesManager->PlanesCount() : 0);
-    co_await WaitForSeconds(0.2);
-    co_await WaitForSeconds(1.8);
+    co_await WaitForSeconds(FinishTimings::AfterReward);
+    co_await WaitForSeconds(FinishTimings::BeforeCameraLeaves);
     if (cameraMovement) {
         cameraMovement->SetEnabled(false);
     }
@@ -163,15 +163,15 @@ Routine LevelController::FinishSequence() {
         Tweens::LocalMoveZ(rig, finishCameraHorizontalPosition, finishCameraMoveDuration);
         rig.SetParent(nullptr, true);
     }
-    co_await WaitForSeconds(0.2);
+    co_await WaitForSeconds(FinishTimings::BeforeEndView);
     if (cameraController) {
         cameraController->ShowEndView();
     }
-    co_await WaitForSeconds(0.4);
+    co_await WaitForSeconds(FinishTimings::BeforeStop);
     if (movementController) {
         movementController->Stop();
     }
-    co_await WaitForSeconds(4);
+    co_await WaitForSeconds(FinishTimings::BeforeWindow);
     if (levelView) {
         levelView->SetActive(false);
     }

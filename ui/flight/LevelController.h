@@ -38,7 +38,20 @@ public:
     static constexpr const char* LevelKey = "Level";
     static constexpr const char* LevelFailWindow = "LevelFailWindow";
     static constexpr const char* LevelCompleteWindow = "LevelCompleteWindow";
-    static constexpr double FinishSequenceDuration = 6.6; // seconds from the finish to the window
+    // The finish sequence's waits, in seconds: after the reward is counted, before the camera rig leaves
+    // the carrier, before the end view, before the carrier stops, and before the window opens.
+    struct FinishTimings {
+        static constexpr double AfterReward = 0.2;
+        static constexpr double BeforeCameraLeaves = 1.8;
+        static constexpr double BeforeEndView = 0.2;
+        static constexpr double BeforeStop = 0.4;
+        static constexpr double BeforeWindow = 4;
+    };
+    // Seconds from the finish to the window.
+    static constexpr double FinishSequenceDuration = FinishTimings::AfterReward +
+                                                     FinishTimings::BeforeCameraLeaves +
+                                                     FinishTimings::BeforeEndView + FinishTimings::BeforeStop +
+                                                     FinishTimings::BeforeWindow;
 
     // Designer fields.
     Platform::Ref<MovementController> movementController;

@@ -18,6 +18,8 @@
 #include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
 #include "platform/net/Boxed.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
@@ -28,6 +30,10 @@
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/string_cast.hpp>
+#include <sstream>
 #include "tests/content/ShippedFlight.h"
 #include "ui/flight/LevelController.h"
 
@@ -154,6 +160,38 @@ TEST_F(FlightSceneTest, EverySkinHasItsLookAndAReloadShowsTheStoredLevel) {
     Frame();
     EXPECT_EQ(Level().LevelId(), 5);
     EXPECT_EQ(GameObject::Find("levelLabel")->GetComponent<Text>()->text(), "Level 5");
+}
+
+// Skins are looks only: whichever plane and bomb skin is selected, the plane in flight has the same
+// colliders, in the same place and at the same scale.
+TEST_F(FlightSceneTest, EverySkinFliesWithTheSameColliders) {
+    BootIntoFlight();
+    PlanesManager& group = Group();
+    auto& skins = ManagersHolder::GetManager<Gameplay::Skins::SkinsManager>();
+    auto shape = [&] {
+        engine->RunFor(1); // the plane has grown to its full size
+        std::ostringstream description;
+        const PlaneController& plane = *group.planeInstances().at(0);
+        for (const Collider* collider : plane.gameObject().GetComponentsInChildren<Collider>()) {
+            bool own = &collider->gameObject() == &plane.gameObject();
+            description << (own ? "plane" : collider->gameObject().name()) << " trigger " << collider->isTrigger();
+            if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+                description << " box " << glm::to_string(box->size()) << " at " << glm::to_string(box->center());
+            }
+            description << " scale " << glm::to_string(collider->transform().lossyScale()) << "; ";
+        }
+        return description.str();
+    };
+    const std::string reference = shape();
+    ASSERT_NE(reference.find("box"), std::string::npos) << reference;
+    for (const auto& plane : group.skins) {
+        for (const auto& bomb : group.bombs) {
+            skins.Select(Gameplay::Skins::SkinType::Plane, plane.id);
+            skins.Select(Gameplay::Skins::SkinType::Bomb, bomb.id);
+            Frame();
+            EXPECT_EQ(shape(), reference) << "plane skin " << plane.id << ", bomb skin " << bomb.id;
+        }
+    }
 }
 
 // Held in the first bomb's lane, the lone plane dies on it: the level fails once, keeps its progress and

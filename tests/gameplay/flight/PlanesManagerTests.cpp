@@ -14,6 +14,8 @@
 #include "support/FlightManagers.h"
 #include "tests/core/audio/AudioFixture.h"
 
+#include <random>
+
 using namespace Platform;
 using namespace Gameplay::Fly;
 using Core::ManagersSystem::ManagersHolder;
@@ -32,6 +34,7 @@ protected:
     PlanesManager* group = nullptr;
     MovementController* movement = nullptr;
     SwipeController* swipe = nullptr;
+    int slotCount = 3;
 
     void SetUp() override {
         AudioTest::SetUp();
@@ -48,7 +51,7 @@ protected:
         auto* died = GameObject::Create("DiedPlanes");
         auto* pointer = GameObject::Create("RotationPointer");
         group = GameObject::Create("Planes")->AddComponent<PlanesManager>();
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < slotCount; ++i) {
             auto* marker = GameObject::Create("Slot" + std::to_string(i), holder->transform());
             marker->transform().SetLocalPosition({0, 0, float(i) * 2});
             group->planes.emplace_back(&marker->transform());
@@ -74,6 +77,34 @@ protected:
         return slots;
     }
     size_t Vibrations() const { return vibrator->requests().size(); }
+    void Kill(size_t index) {
+        PlaneController* plane = group->planeInstances()[index].Get();
+        plane->DiedEvent.Invoke(plane->globalIndex(), plane);
+    }
+    // Each live plane has a slot of its own, and the taken slots are exactly the live planes' slots.
+    ::testing::AssertionResult SlotsMatchPlanes() const {
+        std::vector<bool> expected(group->planes.size(), true);
+        for (const auto& plane : group->planeInstances()) {
+            size_t slot = size_t(plane->globalIndex());
+            if (slot >= expected.size() || !expected[slot]) {
+                return ::testing::AssertionFailure() << "two planes in slot " << slot;
+            }
+            expected[slot] = false;
+            const Transform& marker = *group->planes[slot];
+            if (glm::length(plane->transform().position() - marker.position()) > 1e-4f) {
+                return ::testing::AssertionFailure() << "the plane of slot " << slot << " is not on its marker";
+            }
+        }
+        if (expected != group->availableSlots()) {
+            return ::testing::AssertionFailure() << "a slot is marked taken with no plane in it, or free under one";
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+class LargeGroupTest : public PlanesManagerTest {
+protected:
+    LargeGroupTest() { slotCount = 12; }
 };
 
 TEST_F(PlanesManagerTest, StartsWithOnePlaneInSlotZeroAndRegistersItsRingCounter) {
@@ -108,6 +139,52 @@ TEST_F(PlanesManagerTest, ADeadPlaneFreesItsSlotForTheNextOne) {
     EXPECT_EQ(group->bonusManager().PlanesCount(), 0); // the logical count is the rings' business: 1 - 1
     group->AddPlanes(1);
     EXPECT_EQ(Slots(), (std::vector<int>{0, 2, 1}));
+}
+
+// Slots 0, 1 and 2 taken; the slot-0 plane dies and an Add refills slot 0; a Subtract of 1 takes the
+// newest plane (slot 0 again) and frees its own slot, so the next Add goes back to slot 0.
+TEST_F(PlanesManagerTest, ARemovalFreesTheSlotOfThePlaneThatLeaves) {
+    group->AddPlanes(2);
+    Kill(0);
+    group->AddPlanes(1);
+    ASSERT_EQ(Slots(), (std::vector<int>{1, 2, 0}));
+    group->RemovePlanes(1);
+    EXPECT_EQ(Slots(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(SlotsMatchPlanes());
+    group->AddPlanes(1);
+    EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 0}));
+    EXPECT_TRUE(SlotsMatchPlanes());
+}
+
+TEST_F(LargeGroupTest, DeathsRingsAndRemovalsInAnyOrderKeepOnePlanePerSlot) {
+    std::mt19937 random(14);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    for (int step = 0; step < 400; ++step) {
+        int live = group->PlanesCount();
+        switch (pick(5)) {
+        case 0:
+            if (live > 0) {
+                Kill(size_t(pick(live)));
+            }
+            break;
+        case 1:
+            group->bonusManager().ApplyBonus(BonusType::Add, 1 + pick(5));
+            break;
+        case 2:
+            group->bonusManager().ApplyBonus(BonusType::Subtract, 1 + pick(4));
+            break;
+        case 3:
+            group->bonusManager().ApplyBonus(BonusType::Multiply, 1 + pick(3));
+            break;
+        default:
+            group->bonusManager().ApplyBonus(BonusType::Divide, 1 + pick(3));
+            break;
+        }
+        ASSERT_TRUE(SlotsMatchPlanes()) << "after step " << step;
+        if (group->PlanesCount() == 0) {
+            group->AddPlanes(1);
+        }
+    }
 }
 
 TEST_F(PlanesManagerTest, LogicalCountAtZeroStopsTheCarrier) {

@@ -11,6 +11,7 @@
 #include "support/TempDataFolder.h"
 #include "tests/core/config/ConfigFixture.h"
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -197,7 +198,8 @@ TEST_F(BonusSkinsManagerTest, StartsCompletedWhenAsManyAreWonAsThereAreSkins) {
 }
 
 // A new launch: the save file read afresh, a new skins manager and a new bonus component.
-TEST_F(BonusSkinsManagerTest, TheCurrentSkinSurvivesARestartOnlyOnceOneHasBeenWon) {
+// Progress towards the current skin survives a restart, before the first win as after it.
+TEST_F(BonusSkinsManagerTest, TheCurrentSkinAndItsProgressSurviveARestart) {
     for (bool oneWon : {false, true}) {
         const std::string file = oneWon ? "one won" : "none won";
         UseSaveFile(file);
@@ -217,23 +219,52 @@ TEST_F(BonusSkinsManagerTest, TheCurrentSkinSurvivesARestartOnlyOnceOneHasBeenWo
             WriteNow();
             Gone(*manager);
         }
-        bool drawnAgain = false;
-        for (uint32_t seed = 1; seed <= 20; ++seed) {
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
             UseSaveFile(file);
             Random::InitState(seed);
             BonusSkinsManager* manager = MakeManager();
-            if (oneWon) {
-                EXPECT_EQ(manager->currentSkinId(), current);
-                EXPECT_EQ(manager->CurrentSkinProgress(), 60);
-                EXPECT_EQ(Progression(*manager).size(), 1u);
-            } else {
-                EXPECT_EQ(manager->CurrentSkinProgress(), 0);
-                EXPECT_TRUE(Progression(*manager).empty());
-                drawnAgain |= manager->currentSkinId() != current;
-            }
+            EXPECT_EQ(manager->currentSkinId(), current) << file;
+            EXPECT_EQ(manager->CurrentSkinProgress(), 60) << file;
+            EXPECT_EQ(Progression(*manager).size(), oneWon ? 1u : 0u);
             Gone(*manager);
         }
-        EXPECT_EQ(drawnAgain, !oneWon); // before the first win, each launch draws afresh
+    }
+}
+
+// A stored current skin that is missing, names no bonus skin or names one already won is drawn afresh.
+TEST_F(BonusSkinsManagerTest, AStoredSkinThatCannotBeFilledForIsDrawnAfresh) {
+    struct Case {
+        const char* name;
+        std::optional<int32_t> stored;
+        std::vector<int32_t> won;
+    };
+    const Case cases[] = {
+        {"no key", std::nullopt, {}},
+        {"unknown id", 99, {}},
+        {"already won", 2, {2}},
+    };
+    for (const Case& c : cases) {
+        UseSaveFile(c.name);
+        if (c.stored) {
+            dataSaver->PutData(BonusSkinsManager::CurrentSkinKey, Net::Box(*c.stored));
+        }
+        dataSaver->PutData(BonusSkinsManager::CurrentSkinProgressKey, Net::Box(int32_t(60)));
+        if (!c.won.empty()) {
+            auto list = std::make_shared<Net::List<int32_t>>();
+            for (int32_t id : c.won) {
+                list->Add(id);
+            }
+            dataSaver->PutData(BonusSkinsManager::BonusSkinProgressionKey, list);
+        }
+        BonusSkinsManager* manager = MakeManager();
+        EXPECT_NE(manager->GetCurrentSkin(), nullptr) << c.name;
+        EXPECT_EQ(manager->CurrentSkinProgress(), 0) << c.name;
+        for (int32_t id : c.won) {
+            EXPECT_NE(manager->currentSkinId(), id) << c.name;
+        }
+        EXPECT_EQ(StoredInt(BonusSkinsManager::CurrentSkinKey), manager->currentSkinId()) << c.name;
+        EXPECT_EQ(StoredInt(BonusSkinsManager::CurrentSkinProgressKey), 0) << c.name;
+        Gone(*manager);
     }
 }
 

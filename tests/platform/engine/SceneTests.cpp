@@ -113,4 +113,45 @@ TEST_F(SceneTest, ReloadingTheActiveSceneBuildsAFreshCopy) {
     EXPECT_NE(GameObject::Find("FirstRoot"), nullptr);
 }
 
+// Counts the fixed steps of each frame since its scene was loaded.
+class StepCounter : public Component {
+public:
+    explicit StepCounter(std::vector<int>& steps) : _steps(steps) {}
+    void FixedUpdate() override { ++_steps.back(); }
+
+private:
+    std::vector<int>& _steps;
+};
+
+TEST_F(SceneTest, EachLoadStartsItsPhysicsStepsAfresh) {
+    std::vector<int> steps;
+    engine->scenes().Register(
+        "Level", [&](SceneContent&) { GameObject::Create("Level")->AddComponent<StepCounter>(steps); });
+    engine->StartScene("First");
+    // Loaded twice, at different points of the cycle of 1/60 s frames and 0.02 s steps (after 8 frames,
+    // then after 47), the level gets its steps on the same frames.
+    std::vector<std::vector<int>> runs;
+    for (int run = 0; run < 2; ++run) {
+        for (int i = 0; i < 7; ++i) {
+            Frame();
+        }
+        engine->scenes().LoadScene("Level");
+        Frame();
+        steps.clear();
+        for (int i = 0; i < 30; ++i) {
+            steps.push_back(0);
+            Frame();
+        }
+        runs.push_back(steps);
+        engine->scenes().LoadScene("First");
+        Frame();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    int total = 0;
+    for (int count : runs[0]) {
+        total += count;
+    }
+    EXPECT_EQ(total, 25); // 30 frames of 1/60 s: 0.5 s of 0.02 s steps
+}
+
 } // namespace

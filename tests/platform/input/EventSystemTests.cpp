@@ -160,7 +160,12 @@ TEST_F(EventSystemTest, ScriptTapsByPathAndReportsWhatItSkips) {
 
 TEST(InputScript, ParseErrorsNameTheStep) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{}", "list of steps"},
+        {"{}", "needs both \"frames\" and \"steps\""},
+        {"7", "list of steps"},
+        {"{\"frames\": [0.02], \"steps\": [], \"speed\": 2}", "unknown key \"speed\""},
+        {"{\"frames\": [0.02, -1], \"steps\": []}", "frame 1: must be a number of seconds"},
+        {"{\"frames\": 0.02, \"steps\": []}", "\"frames\" must be a list"},
+        {"{\"frames\": [], \"steps\": [{\"at\": 1}]}", "step 0: needs exactly one"},
         {"[{\"at\": 1}]", "step 0: needs exactly one"},
         {"[{\"tap\": \"a\"}, {\"at\": -1, \"tap\": \"b\"}]", "step 1: \"at\""},
         {"[{\"down\": [1]}]", "step 0: \"down\" must be [x, y]"},
@@ -176,6 +181,29 @@ TEST(InputScript, ParseErrorsNameTheStep) {
         }
     }
     EXPECT_EQ(InputScript::Parse("[{\"at\": 2, \"up\": [3, 4]}]").front().position, Vector2(3, 4));
+}
+
+TEST(InputScript, ARecordedSessionReadsBackAsWritten) {
+    InputScript::Script script;
+    script.frames = {0.016667, 0.001, 0.333333};
+    InputScript::Step down;
+    down.at = 0.017667;
+    down.kind = InputScript::Step::Kind::Down;
+    down.position = {540.5f, 900};
+    InputScript::Step focus;
+    focus.at = 0.351;
+    focus.kind = InputScript::Step::Kind::Focus;
+    focus.focus = false;
+    script.steps = {down, focus};
+    InputScript::Script read = InputScript::ParseScript(InputScript::Write(script));
+    EXPECT_EQ(read.frames, script.frames);
+    ASSERT_EQ(read.steps.size(), 2u);
+    EXPECT_EQ(read.steps[0].at, down.at);
+    EXPECT_EQ(read.steps[0].kind, InputScript::Step::Kind::Down);
+    EXPECT_EQ(read.steps[0].position, down.position);
+    EXPECT_EQ(read.steps[1].kind, InputScript::Step::Kind::Focus);
+    EXPECT_FALSE(read.steps[1].focus);
+    EXPECT_TRUE(InputScript::ParseScript("[{\"at\": 1, \"tap\": \"a\"}]").frames.empty()); // the plain list
 }
 
 } // namespace
