@@ -19,8 +19,9 @@ std::string ProgressLine::Format(int done, int total, const std::string& unit, d
     std::string left = "?";
     if (std::isfinite(secondsLeft) && secondsLeft >= 0) {
         long long seconds = std::llround(secondsLeft);
-        left = seconds >= 3600 ? fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60)
-                               : fmt::format("{}:{:02}", seconds / 60, seconds % 60);
+        left = seconds >= 3600
+                   ? fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60)
+                   : fmt::format("{}:{:02}", seconds / 60, seconds % 60);
     }
     double pace = std::isfinite(levelsPerSecond) ? levelsPerSecond : 0;
     return fmt::format("{}/{} {}, {:.1f} levels/s, {} left", done, total, unit, pace, left);

@@ -71,14 +71,19 @@ fs::path MakeTempFolder() {
     return pattern;
 }
 
-Child Spawn(const SweepOptions& options, const SweepRun& run, size_t index, int levels, const fs::path& root) {
+Child Spawn(const SweepOptions& options, const SweepRun& run, size_t index, int levels,
+            const fs::path& root) {
     Child child;
     child.run = index;
     child.folder = root / fmt::format("run-{}", index);
     fs::create_directories(child.folder);
-    std::vector<std::string> args{"tolvane", "sim", "--json", "--move-on", "--seed", std::to_string(run.seed),
-                                  "--policy", Strength(run.policy), "--levels", std::to_string(levels),
-                                  "--data-dir", (child.folder / "data").string(), "--log-level", "warning"};
+    std::vector<std::string> args{"tolvane",     "sim",
+                                  "--json",      "--move-on",
+                                  "--seed",      std::to_string(run.seed),
+                                  "--policy",    Strength(run.policy),
+                                  "--levels",    std::to_string(levels),
+                                  "--data-dir",  (child.folder / "data").string(),
+                                  "--log-level", "warning"};
     if (!options.ads.empty()) {
         args.insert(args.end(), {"--ads", options.ads});
     }
@@ -97,7 +102,8 @@ Child Spawn(const SweepOptions& options, const SweepRun& run, size_t index, int 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::string executable = options.executable.string();
     // Ctrl-C reaches the runs too (they share the terminal's process group) and ends them.
     int error = posix_spawn(&child.pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
@@ -180,7 +186,8 @@ std::vector<double> SweepOptions::ParsePolicies(const std::string& text) {
         errno = 0;
         double value = part.empty() ? NAN : std::strtod(part.c_str(), &end);
         if (part.empty() || end != part.c_str() + part.size() || errno != 0 || !(value >= 0 && value <= 1)) {
-            throw std::invalid_argument("expected strengths from 0 to 1 separated by commas, not \"" + text + "\"");
+            throw std::invalid_argument("expected strengths from 0 to 1 separated by commas, not \"" + text +
+                                        "\"");
         }
         if (std::find(policies.begin(), policies.end(), value) != policies.end()) {
             throw std::invalid_argument("strength " + part + " given twice");
@@ -188,7 +195,8 @@ std::vector<double> SweepOptions::ParsePolicies(const std::string& text) {
         policies.push_back(value);
     }
     if (policies.empty() || text.back() == ',') {
-        throw std::invalid_argument("expected strengths from 0 to 1 separated by commas, not \"" + text + "\"");
+        throw std::invalid_argument("expected strengths from 0 to 1 separated by commas, not \"" + text +
+                                    "\"");
     }
     return policies;
 }
@@ -297,9 +305,10 @@ int RunSweep(const SweepOptions& options, std::FILE* out) {
     for (double policy : options.policies) {
         strengths += (strengths.empty() ? "" : ",") + Strength(policy);
     }
-    std::string heading = fmt::format("tolvane sim --sweep --seeds {}-{} --policies {}: {} levels, each played once "
-                                      "per run (a lost level is left for the next one)",
-                                      options.firstSeed, options.lastSeed, strengths, levels);
+    std::string heading =
+        fmt::format("tolvane sim --sweep --seeds {}-{} --policies {}: {} levels, each played once "
+                    "per run (a lost level is left for the next one)",
+                    options.firstSeed, options.lastSeed, strengths, levels);
     std::string text = table.ToText(heading);
     int stoppedShort = 0;
     for (const SweepRun& run : runs) {

@@ -15,10 +15,10 @@ struct SweepOptions {
     uint32_t firstSeed = 1;
     uint32_t lastSeed = 8;
     std::vector<double> policies{1, 0.7, 0.5, 0.3};
-    int jobs = 0;                    // runs at a time; 0: one per core
-    std::string ads;                 // the simulated ad network, passed on to every run
-    std::filesystem::path report;    // an HTML balance report, when set
-    std::filesystem::path table;     // where the summary table is kept; empty: beside the levels
+    int jobs = 0;                 // runs at a time; 0: one per core
+    std::string ads;              // the simulated ad network, passed on to every run
+    std::filesystem::path report; // an HTML balance report, when set
+    std::filesystem::path table;  // where the summary table is kept; empty: beside the levels
     std::filesystem::path executable = "/proc/self/exe";
 
     // "1-8" or "5": the seeds, first to last. Throws std::invalid_argument with the reason.

@@ -27,8 +27,8 @@ std::string Mean(double sum, int count) {
 
 } // namespace
 
-SweepTable::SweepTable(const std::vector<SweepRun>& runs, std::vector<double> policies, std::vector<int> rewards,
-                       int groupSize)
+SweepTable::SweepTable(const std::vector<SweepRun>& runs, std::vector<double> policies,
+                       std::vector<int> rewards, int groupSize)
     : _policies(std::move(policies)), _rewards(std::move(rewards)), _groupSize(groupSize) {
     _cells.assign(_policies.size(), std::vector<Cell>(_rewards.size()));
     for (size_t p = 0; p < _policies.size(); ++p) {
@@ -72,16 +72,16 @@ std::vector<std::string> SweepTable::Flags(size_t level) const {
             }
             double points = 100 * (now.WinRate() - before.WinRate());
             if (points > EasierThanTwoBeforePoints + 1e-9) {
-                flags.push_back(fmt::format("won more often than level {} at strength {} (+{:.0f} points)", level - 1, Strength(_policies[p]),
-                                            points));
+                flags.push_back(fmt::format("won more often than level {} at strength {} (+{:.0f} points)",
+                                            level - 1, Strength(_policies[p]), points));
             }
         }
     }
     if (!_policies.empty()) {
         const Cell& strong = _cells[_strongest][level];
         if (strong.played > 0 && 2 * strong.full >= strong.played) {
-            flags.push_back(fmt::format("strength {} fills the group ({}/{} runs)", Strength(_policies[_strongest]), strong.full,
-                                        strong.played));
+            flags.push_back(fmt::format("strength {} fills the group ({}/{} runs)",
+                                        Strength(_policies[_strongest]), strong.full, strong.played));
         }
     }
     return flags;
@@ -116,7 +116,8 @@ std::string SweepTable::ToText(const std::string& heading) const {
             row += fmt::format(" | {:>9} {:>6} {:>6}", Percent(cell), Mean(cell.planes, cell.won),
                                Mean(cell.reward, cell.won));
             if (p == _strongest) {
-                row += fmt::format(" {:>4} {:>7}", cell.played > 0 ? fmt::format("{}/{}", cell.full, cell.played) : "-",
+                row += fmt::format(" {:>4} {:>7}",
+                                   cell.played > 0 ? fmt::format("{}/{}", cell.full, cell.played) : "-",
                                    cell.played > 0 ? fmt::format("{:.0f}", cell.coins / cell.played) : "-");
             }
         }

@@ -18,10 +18,10 @@ public:
     struct Cell {
         int played = 0;
         int won = 0;
-        int full = 0;          // wins that ended with the whole group flying
-        double planes = 0;     // live planes at the finish, summed over the wins
-        double reward = 0;     // coins paid, summed over the wins
-        double coins = 0;      // the wallet after the level, summed over the runs that played it
+        int full = 0;      // wins that ended with the whole group flying
+        double planes = 0; // live planes at the finish, summed over the wins
+        double reward = 0; // coins paid, summed over the wins
+        double coins = 0;  // the wallet after the level, summed over the runs that played it
         double WinRate() const { return played > 0 ? double(won) / played : 0; }
     };
 
