@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace App {
 
@@ -56,6 +57,19 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     sim->add_flag("--json", options.sim.json, "One JSON line per level, then a summary line");
     sim->add_option("--log-level", simLevel, "info, warning, error or off (default warning)")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+    sim->add_flag("--move-on", options.sim.moveOn,
+                  "After a lost level go on to the next one instead of retrying it, so each is played once");
+    std::string seeds, policies;
+    sim->add_flag("--sweep", options.sweep,
+                  "Play every level once for every seed and strength, in parallel, and print a table per level "
+                  "(kept in assets/Levels/sweep.txt)");
+    sim->add_option("--seeds", seeds, "Sweep: seeds FIRST-LAST (default 1-8)");
+    sim->add_option("--policies", policies, "Sweep: strengths separated by commas (default 1,0.7,0.5,0.3)");
+    sim->add_option("--jobs", options.sweepOptions.jobs, "Sweep: runs at a time (default: one per core)")
+        ->check(CLI::Range(1, 1024));
+    sim->add_option("--report", options.sweepOptions.report, "Sweep: also write a balance report as HTML");
+    sim->add_option("--table", options.sweepOptions.table,
+                    "Sweep: keep the table in this file instead of assets/Levels/sweep.txt");
     auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
     save->require_subcommand(1);
     auto* dump = save->add_subcommand("dump", "Print a save file's object graph as JSON");
@@ -117,6 +131,34 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         options.command = "sim";
         options.headless = true;
         level = simLevel;
+        const std::vector<const char*> sweepOnly{"--seeds", "--policies", "--jobs", "--report", "--table"};
+        const std::vector<const char*> runOnly{"--levels", "--seed",    "--policy",  "--script",
+                                               "--json",   "--move-on", "--data-dir"};
+        for (const char* name : options.sweep ? runOnly : sweepOnly) {
+            if (sim->count(name) > 0) {
+                std::fprintf(stderr, options.sweep ? "%s: not with --sweep (a sweep plays every level once per run)\n"
+                                                   : "%s: only with --sweep\n",
+                             name);
+                return BadArguments;
+            }
+        }
+        try {
+            if (!seeds.empty() || sim->count("--seeds") > 0) {
+                Sim::SweepOptions::ParseSeeds(seeds, options.sweepOptions.firstSeed, options.sweepOptions.lastSeed);
+            }
+        } catch (const std::invalid_argument& error) {
+            std::fprintf(stderr, "--seeds: %s\n", error.what());
+            return BadArguments;
+        }
+        try {
+            if (!policies.empty() || sim->count("--policies") > 0) {
+                options.sweepOptions.policies = Sim::SweepOptions::ParsePolicies(policies);
+            }
+        } catch (const std::invalid_argument& error) {
+            std::fprintf(stderr, "--policies: %s\n", error.what());
+            return BadArguments;
+        }
+        options.sweepOptions.ads = ads;
     }
     if (save->parsed()) {
         options.command = "save";

@@ -2,6 +2,7 @@
 
 #include "app/SaveCommand.h"
 #include "app/sim/SimOptions.h"
+#include "app/sim/Sweep.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/AdNetworkSettings.h"
 
@@ -27,6 +28,8 @@ struct AppOptions {
     Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
     SaveCommand save;                           // `save dump|check|rewrite` (command "save")
     Sim::SimOptions sim;                        // `sim` (command "sim"); its script is `script`
+    bool sweep = false;                         // `sim --sweep`
+    Sim::SweepOptions sweepOptions;
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

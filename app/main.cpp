@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/sim/SimRunner.h"
+#include "app/sim/Sweep.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "core/startup/GameInitializer.h"
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
     Platform::Log::SetConsoleLevel(options.logLevel);
     if (options.command == "save") {
         return App::RunSaveCommand(options.save);
+    }
+    if (options.command == "sim" && options.sweep) {
+        return App::Sim::RunSweep(options.sweepOptions, stdout);
     }
 
     try {

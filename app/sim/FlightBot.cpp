@@ -8,9 +8,11 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/EventSystem.h"
+#include "ui/flight/LevelController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace App::Sim {
 using namespace Platform;
@@ -22,10 +24,20 @@ constexpr float Lead = 1.0f / 60;
 // The finger keeps this far from the screen's sides.
 constexpr float EdgeMargin = 60;
 
+// The active scene's level flow, when it is a flight scene.
+Gameplay::Fly::LevelController* FindLevelController() {
+    for (GameObject* root : Engine::Current().scenes().active().GetRootGameObjects()) {
+        if (auto* flow = root->GetComponentInChildren<Gameplay::Fly::LevelController>()) {
+            return flow;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FlightBot::FlightBot(Finger& finger, double strength, uint32_t seed)
-    : _finger(finger), _policy(strength, seed) {}
+    : _finger(finger), _seed(seed), _policy(strength, seed) {}
 
 std::optional<Vector2> FlightBot::PressPoint() const {
     auto* swipe = _perception.swipeController();
@@ -68,6 +80,14 @@ void FlightBot::OnInput() {
     int scene = Engine::Current().scenes().active().handle();
     if (scene != _sceneHandle) {
         _sceneHandle = scene;
+        // Each level's decisions come from the run's seed and the level's progress alone, so that a level
+        // plays the same whatever was played before it (and a change to one level changes only its own).
+        if (auto* flow = FindLevelController()) {
+            std::seed_seq mix{_seed, uint32_t(flow->levelIndex())};
+            uint32_t levelSeed = 0;
+            mix.generate(&levelSeed, &levelSeed + 1);
+            _policy.Reseed(levelSeed);
+        }
         _sideKnown = false;
         _sideVelocity = 0;
         _steering = false;

@@ -41,6 +41,7 @@ private:
     std::optional<Platform::Vector2> PressPoint() const;
 
     Finger& _finger;
+    uint32_t _seed;
     FlightPerception _perception;
     FlightPolicy _policy;
     bool _steering = false;

@@ -127,6 +127,12 @@ bool Clear(const FlightView::Box& box, const FlightView::Span& spread, const Fli
 FlightPolicy::FlightPolicy(double strength, uint32_t seed)
     : _strength(std::clamp(strength, 0.0, 1.0)), _random(seed) {}
 
+void FlightPolicy::Reseed(uint32_t seed) {
+    _random.seed(seed);
+    _mode = Mode::Best;
+    _modeUntil = -1;
+}
+
 int FlightPolicy::Steer(float position, float velocity, float target, float moveDuration, float lead) {
     return Smoothing(moveDuration).Steer(position, velocity, target, lead);
 }

@@ -30,6 +30,8 @@ public:
     FlightPolicy(double strength, uint32_t seed);
 
     double strength() const { return _strength; }
+    // Starts the decisions afresh from `seed`, as for a new level.
+    void Reseed(uint32_t seed);
 
     // The side position to head for now; `velocity` is the side mount's current speed (world z per
     // second) and `now` the game time.

@@ -17,6 +17,7 @@ struct SimOptions {
     std::vector<Platform::InputScript::Step> script;
     std::vector<double> frames; // a recorded session's frame lengths: it plays everything while they last
     bool json = false;
+    bool moveOn = false; // a lost level is left for the next one instead of retried, so each is played once
     Platform::Sdk::AdNetworkSettings adNetwork;
     double levelTimeoutSeconds = 600; // game seconds a level may take before the run gives up
     double bootTimeoutSeconds = 120;  // game seconds from start-up to the first flight

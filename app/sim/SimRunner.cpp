@@ -117,7 +117,8 @@ int Progress() {
 
 } // namespace
 
-SimRunner::SimRunner(SimOptions options, std::FILE* out) : _options(std::move(options)), _out(out) {}
+SimRunner::SimRunner(SimOptions options, std::FILE* out)
+    : _options(std::move(options)), _out(out), _progress(stderr, "levels") {}
 
 SimRunner::~SimRunner() = default;
 
@@ -159,7 +160,10 @@ int SimRunner::Run() {
         [this](Scene previous, Scene next) { OnSceneChanged(std::move(previous), std::move(next)); });
     engine.StartScene(Content::BootScene::Name);
 
-    while (!_done && !engine.quitRequested()) {
+    for (int frame = 0; !_done && !engine.quitRequested(); ++frame) {
+        if (frame % 60 == 0) {
+            ShowProgress();
+        }
         _finger.Frame();
         Observe();
         if (_done) {
@@ -176,6 +180,7 @@ int SimRunner::Run() {
         Log::Warning("tolvane sim: the game quit during level {}", _current->result.level);
     }
     bool complete = int(_results.size()) >= _options.levels && !_failedRun;
+    _progress.Clear();
     std::fprintf(_out, "%s\n", (_options.json ? _summary.ToJson() : _summary.ToText()).c_str());
     std::fflush(_out);
     return complete ? 0 : 1;
@@ -255,11 +260,20 @@ void SimRunner::EndLevel() {
 void SimRunner::Report(const LevelResult& result) {
     _results.push_back(result);
     _summary.Add(result);
+    _progress.Clear(); // the line is drawn again below the result
     std::fprintf(_out, "%s\n", (_options.json ? result.ToJson() : result.ToText()).c_str());
     std::fflush(_out);
     if (int(_results.size()) >= _options.levels) {
         _done = true;
+    } else {
+        ShowProgress(true);
     }
+}
+
+// On a terminal only (the progress line checks): levels done of all, their pace and the time left.
+void SimRunner::ShowProgress(bool now) {
+    int done = int(_results.size());
+    _progress.Update(done, _options.levels, done, _options.levels, now);
 }
 
 void SimRunner::SnapshotCounts() {
@@ -356,6 +370,11 @@ void SimRunner::ObserveFlight() {
         level.resultTapped = TapWhenReady("continue", WindowButton(&LevelCompleteWindow::continueButton));
     } else if (level.result.result == "failed" && !level.resultTapped) {
         level.resultTapped = TapWhenReady("retry", WindowButton(&LevelFailWindow::retryButton));
+        if (level.resultTapped && _options.moveOn && ManagersHolder::Contains<Core::DataSaver>()) {
+            // As a tester's skip: the reloaded scene reads the next level from the progress.
+            // The level's number is its progress plus one: the next level's progress.
+            ManagersHolder::GetManager<Core::DataSaver>().PutData("Level", Net::Box(int32_t(level.result.level)));
+        }
     }
     if (!level.started && level.result.result.empty()) {
         WindowsManager* windows = Windows();

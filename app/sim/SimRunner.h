@@ -2,6 +2,7 @@
 
 #include "app/sim/Finger.h"
 #include "app/sim/LevelResult.h"
+#include "app/sim/ProgressLine.h"
 #include "app/sim/SimOptions.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Scene.h"
@@ -71,6 +72,7 @@ private:
     void Observe();
     void ObserveFlight();
     void SnapshotCounts();
+    void ShowProgress(bool now = false);
     // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
     bool TapWhenReady(const std::string& key, const Platform::GameObject* target);
     bool TapWhenReady(const std::string& key, const std::optional<Platform::Vector2>& point);
@@ -78,6 +80,7 @@ private:
 
     SimOptions _options;
     std::FILE* _out;
+    ProgressLine _progress;
     Finger _finger;
     std::optional<Current> _current;
     std::vector<LevelResult> _results;

@@ -54,7 +54,20 @@ expect 2 play --seed many
 expect 2 sim --policy 1.5
 expect 2 sim --script "$dir/missing.json"
 expect 2 sim --ads fill=2
+for seeds in 8-1 abc 1- 1-2-3; do
+    expect 2 sim --sweep --seeds "$seeds"
+done
+for policies in 1.5 1,,0 0.7,0.7 x; do
+    expect 2 sim --sweep --policies "$policies"
+done
+expect 2 sim --sweep --jobs 0
+expect 2 sim --sweep --levels 3
+expect 2 sim --sweep --seed 4
+expect 2 sim --seeds 1-2
+expect 2 sim --report "$dir/report.html"
+[ "$(wc -l <"$dir/out")" -eq 1 ] || { echo "FAIL: more than one line"; cat "$dir/out"; exit 1; }
 expect 0 --help
 expect 0 sim --help
+grep -q -- "--sweep" "$dir/out" || { echo "FAIL: sim --help does not list --sweep"; exit 1; }
 expect 0 --headless --seconds 0 --data-dir "$dir/ok" --log-level error
 echo "bad arguments: ok"

@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,7 +280,7 @@ class AuthoredLevelsTest : public LevelTemplateTest {};
 TEST_F(AuthoredLevelsTest, EveryLevelLoadsAndBuilds) {
     const auto& levels = Content::Flight::Levels();
     auto descriptions = LevelLibrary::ReadFolder(Resources::AssetsFolder() / "Levels");
-    ASSERT_GE(levels.size(), 12u);
+    ASSERT_EQ(levels.size(), 20u); // the ladder; the game counts the files
     ASSERT_EQ(descriptions.size(), levels.size());
 
     std::set<int> obstacleKinds;
@@ -317,6 +319,40 @@ TEST_F(AuthoredLevelsTest, EveryLevelLoadsAndBuilds) {
     EXPECT_EQ(obstacleKinds.size(), 5u);
 }
 
+// The shop keeps in step with the ladder: the cheapest skin is bought after about five levels of good
+// play (a level pays its base plus one per cent per plane, up to 55 planes), and no price is beyond what
+// twenty levels pay at their base alone.
+TEST(AuthoredEconomy, TheFirstSkinAfterAboutFiveLevelsAndEveryPriceWithinTwenty) {
+    auto descriptions = LevelLibrary::ReadFolder(Resources::AssetsFolder() / "Levels");
+    ASSERT_GE(descriptions.size(), 20u);
+    auto best = [&](size_t levels) {
+        int coins = 0;
+        for (size_t i = 0; i < levels; ++i) {
+            coins += descriptions[i].reward + descriptions[i].reward * 55 / 100;
+        }
+        return coins;
+    };
+    int twenty = 0;
+    for (size_t i = 0; i < 20; ++i) {
+        twenty += descriptions[i].reward;
+    }
+    std::ifstream file(Resources::AssetsFolder() / "Configs" / "DefaultConfig" / "ShopSkins.json");
+    json shop = json::parse(file, nullptr, true, true);
+    int cheapest = INT32_MAX, dearest = 0;
+    for (const char* kind : {"planes", "bombs"}) {
+        for (const auto& entry : shop.at(kind)) {
+            int price = entry.at("price").get<int>();
+            if (price > 0) {
+                cheapest = std::min(cheapest, price);
+                dearest = std::max(dearest, price);
+            }
+        }
+    }
+    EXPECT_GT(cheapest, best(3));
+    EXPECT_LE(cheapest, best(5));
+    EXPECT_LE(dearest, twenty);
+}
+
 // Renderers of one mesh draw in one call, so alike things must share their mesh: in every shipped level
 // the path, the obstacles and the breakables draw with a handful of meshes however many things they
 // place (the rings' labels are one mesh per text, and not counted here).
@@ -343,7 +379,8 @@ TEST_F(AuthoredLevelsTest, AlikeThingsShareOneMeshPerLevel) {
 }
 
 // One plane flown straight down each lane of every level at the carrier's speed: it takes exactly the
-// rings of its lane, in order, until a hazard in that lane kills it, and never one of a neighbouring lane.
+// rings its path runs through (those of its lane, and in a row of four rings without gaps the two it
+// passes between), in order, until a hazard in that lane kills it, and never one further off.
 TEST_F(AuthoredLevelsTest, AStraightLaneTakesOnlyItsOwnRings) {
     auto descriptions = LevelLibrary::ReadFolder(Resources::AssetsFolder() / "Levels");
     LevelLibrary library(descriptions);
@@ -356,10 +393,12 @@ TEST_F(AuthoredLevelsTest, AStraightLaneTakesOnlyItsOwnRings) {
             Core::ManagersSystem::ManagersHolder::AddManager(std::make_shared<Gameplay::Fly::BonusManager>());
             GameObject* group = Instantiate(*library.levels()[i].rings);
             std::vector<float> fired;
+            // The plane's sphere (0.5 across its centre) within a ring's square trigger.
+            static constexpr float Reach = RingTemplates::Radius + 0.5f;
             for (Ring* ring : group->GetComponentsInChildren<Ring>()) {
                 const Vector3 at = ring->transform().position();
                 ring->TriggeredEvent.Add([&fired, at, lane](BonusType, int) {
-                    EXPECT_NEAR(at.z, lane, 1e-3f) << "a ring of another lane at x " << at.x;
+                    EXPECT_LT(std::abs(at.z - lane), Reach) << "a ring off the lane at x " << at.x;
                     fired.push_back(at.x);
                 });
             }
@@ -373,8 +412,7 @@ TEST_F(AuthoredLevelsTest, AStraightLaneTakesOnlyItsOwnRings) {
             }
             std::vector<float> expected;
             for (const auto& ring : level.rings) {
-                if (std::abs(ring.position.z - lane) < 1e-3f &&
-                    ring.position.x < x - RingTemplates::RingDepth) {
+                if (std::abs(ring.position.z - lane) < Reach && ring.position.x < x - RingTemplates::RingDepth) {
                     expected.push_back(ring.position.x);
                 }
             }
