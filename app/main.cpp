@@ -1,4 +1,6 @@
 #include "app/AppOptions.h"
+#include "app/Offscreen.h"
+#include "app/ToolCommands.h"
 #include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
@@ -37,17 +39,6 @@ public:
     }
 };
 
-// A screenshot needs no display: without one, SDL draws offscreen.
-void PreferOffscreenWithoutDisplay() {
-    auto unset = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value == nullptr || *value == 0;
-    };
-    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-}
-
 int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
     Platform::Engine engine;
     Platform::Sdk::SdkRegistry::SetAdMediation(
@@ -56,7 +47,7 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
     Platform::Gles::SdlWindow* window = nullptr;
     if (!options.headless || screenshot) {
         if (screenshot) {
-            PreferOffscreenWithoutDisplay();
+            App::PreferOffscreenWithoutDisplay();
         }
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;
@@ -117,6 +108,9 @@ int main(int argc, char** argv) {
     Platform::Log::SetConsoleLevel(options.logLevel);
     if (options.command == "save") {
         return App::RunSaveCommand(options.save);
+    }
+    if (options.command == "tool") {
+        return App::RunToolCommand(options.tool);
     }
 
     try {
