@@ -63,16 +63,19 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         "check", "List every problem of the level files; exit 1 when there is one, 0 when they are sound");
     levelCheck->add_option("FILES", options.tool.files, "Level files (default: the shipped ones)");
     auto* preview = levelCommand->add_subcommand(
-        "preview", "Draw the level from above with the game's renderer, as a PNG (offscreen without a display)");
+        "preview",
+        "Draw the level from above with the game's renderer, as a PNG (offscreen without a display)");
     preview->add_option("FILE", options.tool.files, "The level file")->required()->expected(1);
     preview->add_option("--out", options.tool.out, "The PNG to write")->required();
     std::string previewSize;
-    preview->add_option("--size", previewSize, "Picture size in pixels, WIDTHxHEIGHT (default: 1800 wide, "
-                                               "as high as the level's shape asks)");
+    preview->add_option("--size", previewSize,
+                        "Picture size in pixels, WIDTHxHEIGHT (default: 1800 wide, "
+                        "as high as the level's shape asks)");
     auto* foldCommand = app.add_subcommand("fold", "Check fold plane files (no game runs)");
     foldCommand->require_subcommand(1);
     auto* foldCheck = foldCommand->add_subcommand(
-        "check", "List every problem of the fold plane files; exit 1 when there is one, 0 when they are sound");
+        "check",
+        "List every problem of the fold plane files; exit 1 when there is one, 0 when they are sound");
     foldCheck->add_option("FILES", options.tool.files, "Fold plane files (default: the shipped ones)");
 
     try {
@@ -117,8 +120,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     if (levelCommand->parsed() || foldCommand->parsed()) {
         options.command = "tool";
         level = "warning"; // the renderer's start-up lines are not the command's output
-        options.tool.action = levelCheck->parsed() ? "level check" : preview->parsed() ? "level preview"
-                                                                                        : "fold check";
+        options.tool.action = levelCheck->parsed() ? "level check"
+                              : preview->parsed()  ? "level preview"
+                                                   : "fold check";
     }
     if (save->parsed()) {
         options.command = "save";

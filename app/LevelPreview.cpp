@@ -47,14 +47,15 @@ void BuildPreview(const Content::Flight::LevelDescription& level, const Template
     const float aspect = float(width) / float(height);
     camera->SetOrthographicSize(std::max(frame.width() / 2, frame.length() / 2 / aspect));
     // Looking straight down, the flight running left to right and z up the picture.
-    object->transform().SetPosition({(frame.minX + frame.maxX) / 2, CameraHeight, (frame.minZ + frame.maxZ) / 2});
+    object->transform().SetPosition(
+        {(frame.minX + frame.maxX) / 2, CameraHeight, (frame.minZ + frame.maxZ) / 2});
     object->transform().SetEulerAngles({90, 0, 0});
 }
 
 } // namespace
 
-LevelPreview::Result LevelPreview::Write(const Content::Flight::LevelDescription& level, const std::string& file,
-                                         int width, int height, std::string& error) {
+LevelPreview::Result LevelPreview::Write(const Content::Flight::LevelDescription& level,
+                                         const std::string& file, int width, int height, std::string& error) {
     const Sim::LevelFrame frame = Sim::LevelFrame::Of(level);
     if (width <= 0 && height <= 0) {
         width = DefaultWidth;
@@ -81,7 +82,8 @@ LevelPreview::Result LevelPreview::Write(const Content::Flight::LevelDescription
             return Result::NoRenderer;
         }
         AudioSystem::Install(engine, AudioOutput::Null);
-        engine.scenes().Register(PreviewScene, [&](SceneContent&) { BuildPreview(level, *path, *rings, width, height); });
+        engine.scenes().Register(PreviewScene,
+                                 [&](SceneContent&) { BuildPreview(level, *path, *rings, width, height); });
         engine.StartScene(PreviewScene);
         engine.Step(engine.frameDuration());
         try {

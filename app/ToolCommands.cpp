@@ -45,7 +45,8 @@ int BadArgument(const ToolCommand& command, const std::string& reason) {
 }
 
 // Runs `problemsOf` on every file and prints what it finds.
-int Check(const ToolCommand& command, const std::function<std::vector<std::string>(const fs::path&)>& problemsOf) {
+int Check(const ToolCommand& command,
+          const std::function<std::vector<std::string>(const fs::path&)>& problemsOf) {
     const fs::path shipped = ShippedFolder(command.action);
     std::vector<fs::path> files;
     std::vector<std::string> problems;

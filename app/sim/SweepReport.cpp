@@ -12,15 +12,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,7 +173,8 @@ std::string PreviewUri(const fs::path& previewer, const fs::path& levelFile) {
         return {};
     }
     const fs::path folder(folderTemplate);
-    const std::string exe = previewer.string(), level = levelFile.string(), out = (folder / "preview.png").string();
+    const std::string exe = previewer.string(), level = levelFile.string(),
+                      out = (folder / "preview.png").string();
     std::vector<char*> argv;
     const std::string words[] = {exe, "level", "preview", level, "--out", out};
     std::vector<std::string> args(std::begin(words), std::end(words));
@@ -271,7 +272,8 @@ private:
                 double now = level.WinRate(*policy), before = _levels[i - 2].WinRate(*policy);
                 if (now - before > FlagPoints) {
                     level.flags.push_back(fmt::format("policy {}: won {:.0f} points more often than {}",
-                                                      PolicyName(*policy), now - before, _levels[i - 2].name));
+                                                      PolicyName(*policy), now - before,
+                                                      _levels[i - 2].name));
                 }
             }
         }
@@ -350,8 +352,9 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
         for (auto policy = _policies.rbegin(); policy != _policies.rend(); ++policy) {
             html += fmt::format("<th>won, policy {}</th>", PolicyName(*policy));
         }
-        html += fmt::format("<th>planes left, policy {0}</th><th>reward, policy {0}</th><th>flags</th></tr>\n",
-                            PolicyName(Strongest()));
+        html +=
+            fmt::format("<th>planes left, policy {0}</th><th>reward, policy {0}</th><th>flags</th></tr>\n",
+                        PolicyName(Strongest()));
         for (const LevelStats& level : _levels) {
             html += fmt::format("<tr><td><a href=\"#level-{}\">{}</a></td>", level.index, Escape(level.name));
             for (auto policy = _policies.rbegin(); policy != _policies.rend(); ++policy) {
@@ -410,9 +413,10 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
     void WinRates(std::string& html, const LevelStats& level) const {
         const int rowHeight = 22, width = 300, left = 70;
         const int height = rowHeight * int(_policies.size()) + 24;
-        html += fmt::format("<figure><figcaption>Win rate</figcaption><svg class=\"chart winrate\" width=\"{}\" "
-                            "height=\"{}\" viewBox=\"0 0 {} {}\">",
-                            width, height, width, height);
+        html +=
+            fmt::format("<figure><figcaption>Win rate</figcaption><svg class=\"chart winrate\" width=\"{}\" "
+                        "height=\"{}\" viewBox=\"0 0 {} {}\">",
+                        width, height, width, height);
         int row = 0;
         for (auto policy = _policies.rbegin(); policy != _policies.rend(); ++policy, ++row) {
             double rate = level.WinRate(*policy);
@@ -421,10 +425,10 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
             html += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"16\" fill=\"#eee\"/>", left, y,
                                 width - left - 40);
             if (!std::isnan(rate)) {
-                html += fmt::format("<rect data-policy=\"{}\" x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"16\" "
-                                    "fill=\"{}\"><title>{:.0f} %</title></rect>",
-                                    PolicyName(*policy), left, y, (width - left - 40) * rate / 100, Colour(*policy),
-                                    rate);
+                html += fmt::format(
+                    "<rect data-policy=\"{}\" x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"16\" "
+                    "fill=\"{}\"><title>{:.0f} %</title></rect>",
+                    PolicyName(*policy), left, y, (width - left - 40) * rate / 100, Colour(*policy), rate);
                 html += fmt::format("<text x=\"{}\" y=\"{}\">{:.0f} %</text>", width - 36, y + 13, rate);
             }
         }
@@ -462,8 +466,8 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
         for (int tick = 0; tick <= 5; ++tick) {
             double t = end * tick / 5.0;
             const char* anchor = tick == 0 ? "start" : tick == 5 ? "end" : "middle";
-            html += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"{}\">{:.0f} s</text>", X(t), height - 6,
-                                anchor, t);
+            html += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"{}\">{:.0f} s</text>", X(t),
+                                height - 6, anchor, t);
         }
         const int samples = int(std::floor(end / step)) + 2;
         for (auto it = level.byPolicy.rbegin(); it != level.byPolicy.rend(); ++it) { // weakest drawn first
@@ -493,16 +497,20 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
                 double t = std::min(end, k * step);
                 band += fmt::format("{}{:.1f},{:.1f}", band.empty() ? "" : " ", X(t),
                                     Y(*std::max_element(column.begin(), column.end())));
-                lower = fmt::format("{:.1f},{:.1f} ", X(t), Y(*std::min_element(column.begin(), column.end()))) + lower;
+                lower =
+                    fmt::format("{:.1f},{:.1f} ", X(t), Y(*std::min_element(column.begin(), column.end()))) +
+                    lower;
                 median += fmt::format("{}{:.1f},{:.1f}", median.empty() ? "" : " ", X(t), Y(Median(column)));
             }
             const std::string name = PolicyName(policy);
-            html += fmt::format("<polygon data-policy=\"{}\" points=\"{} {}\" fill=\"{}\" fill-opacity=\"0.18\" "
-                                "stroke=\"none\"/>",
-                                name, band, lower, Colour(policy));
-            html += fmt::format("<polyline data-policy=\"{}\" points=\"{}\" fill=\"none\" stroke=\"{}\" "
-                                "stroke-width=\"2.5\"><title>policy {}: median live planes</title></polyline>",
-                                name, median, Colour(policy), name);
+            html +=
+                fmt::format("<polygon data-policy=\"{}\" points=\"{} {}\" fill=\"{}\" fill-opacity=\"0.18\" "
+                            "stroke=\"none\"/>",
+                            name, band, lower, Colour(policy));
+            html +=
+                fmt::format("<polyline data-policy=\"{}\" points=\"{}\" fill=\"none\" stroke=\"{}\" "
+                            "stroke-width=\"2.5\"><title>policy {}: median live planes</title></polyline>",
+                            name, median, Colour(policy), name);
         }
         html += "</svg></figure>";
     }
@@ -517,9 +525,10 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
         }
         const int rowHeight = 22, width = 300, left = 70;
         const int height = rowHeight * int(_policies.size()) + 24;
-        html += fmt::format("<figure><figcaption>Reward per win (median, range)</figcaption><svg class=\"chart "
-                            "reward\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">",
-                            width, height);
+        html +=
+            fmt::format("<figure><figcaption>Reward per win (median, range)</figcaption><svg class=\"chart "
+                        "reward\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">",
+                        width, height);
         int row = 0;
         std::string table = "<table class=\"coins\"><tr><th>policy</th><th>reward (median)</th><th>coins "
                             "after (median)</th><th>planes left (median of wins)</th></tr>";
@@ -540,14 +549,16 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
             if (!rewards.empty()) {
                 const double lo = *std::min_element(rewards.begin(), rewards.end());
                 const double hi = *std::max_element(rewards.begin(), rewards.end());
-                html += fmt::format("<rect data-policy=\"{}\" x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"16\" "
-                                    "fill=\"{}\"/>",
-                                    PolicyName(*policy), left, y, span * Median(rewards) / most, Colour(*policy));
-                html += fmt::format("<line data-policy=\"{}\" x1=\"{:.1f}\" x2=\"{:.1f}\" y1=\"{}\" y2=\"{}\" "
-                                    "stroke=\"#222\" stroke-width=\"1.5\"/>",
-                                    PolicyName(*policy), left + span * lo / most, left + span * hi / most, y + 8,
-                                    y + 8);
-                html += fmt::format("<text x=\"{}\" y=\"{}\">{:g}</text>", width - 46, y + 13, Median(rewards));
+                html +=
+                    fmt::format("<rect data-policy=\"{}\" x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"16\" "
+                                "fill=\"{}\"/>",
+                                PolicyName(*policy), left, y, span * Median(rewards) / most, Colour(*policy));
+                html += fmt::format(
+                    "<line data-policy=\"{}\" x1=\"{:.1f}\" x2=\"{:.1f}\" y1=\"{}\" y2=\"{}\" "
+                    "stroke=\"#222\" stroke-width=\"1.5\"/>",
+                    PolicyName(*policy), left + span * lo / most, left + span * hi / most, y + 8, y + 8);
+                html +=
+                    fmt::format("<text x=\"{}\" y=\"{}\">{:g}</text>", width - 46, y + 13, Median(rewards));
             }
             table += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", PolicyName(*policy),
                                  rewards.empty() ? "-" : fmt::format("{:g}", Median(rewards)),
@@ -609,8 +620,8 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
                     taken += std::count(attempt.rings.begin(), attempt.rings.end(), int(i)) > 0 ? 1 : 0;
                 }
                 double share = taken / double(found->second.size());
-                html += fmt::format("<td style=\"background:rgba(31,111,209,{:.2f})\">{:.0f} %</td>", 0.6 * share,
-                                    100 * share);
+                html += fmt::format("<td style=\"background:rgba(31,111,209,{:.2f})\">{:.0f} %</td>",
+                                    0.6 * share, 100 * share);
             }
             html += "</tr>";
         }
@@ -625,9 +636,10 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
         const double height = frame.width() * sz;
         auto X = [&](double x) { return (x - frame.minX) * sx; };
         auto Z = [&](double z) { return (frame.maxZ - z) * sz; };
-        html += fmt::format("<figure><figcaption>Map (z drawn {:.0f}&times; larger than x)</figcaption>"
-                            "<svg class=\"map\" viewBox=\"0 0 {:.0f} {:.0f}\" preserveAspectRatio=\"xMinYMin meet\">",
-                            sz / sx, width, height + 14);
+        html += fmt::format(
+            "<figure><figcaption>Map (z drawn {:.0f}&times; larger than x)</figcaption>"
+            "<svg class=\"map\" viewBox=\"0 0 {:.0f} {:.0f}\" preserveAspectRatio=\"xMinYMin meet\">",
+            sz / sx, width, height + 14);
         html += fmt::format("<rect class=\"ground\" x=\"0\" y=\"0\" width=\"{:.0f}\" height=\"{:.0f}\" "
                             "fill=\"#e9f5e1\"/>",
                             width, height);
@@ -636,9 +648,10 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
                             "fill=\"#cfe3f7\"/>",
                             Z(lane), width, Z(-lane) - Z(lane));
         for (int x = 0; x <= int(frame.maxX); x += 100) {
-            html += fmt::format("<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"0\" y2=\"{1:.0f}\" stroke=\"#fff\"/>"
-                                "<text x=\"{0:.1f}\" y=\"{2:.0f}\">{3}</text>",
-                                X(x), height, height + 12, x);
+            html +=
+                fmt::format("<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"0\" y2=\"{1:.0f}\" stroke=\"#fff\"/>"
+                            "<text x=\"{0:.1f}\" y=\"{2:.0f}\">{3}</text>",
+                            X(x), height, height + 12, x);
         }
         std::string points;
         for (const auto& point : data.points) {
@@ -650,31 +663,35 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
         // Crate walls.
         for (const auto& wall : data.breakables) {
             const double halfZ = wall.columns * wall.pieceSize / 2, depth = wall.layers * wall.pieceSize;
-            html += fmt::format("<rect class=\"wall\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" "
-                                "fill=\"#c08a4a\" stroke=\"#7a5224\"><title>crate wall {}x{}x{}</title></rect>",
-                                X(wall.position.x), Z(wall.position.z + halfZ), std::max(2.0, depth * sx),
-                                2 * halfZ * sz, wall.columns, wall.rows, wall.layers);
+            html += fmt::format(
+                "<rect class=\"wall\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" "
+                "fill=\"#c08a4a\" stroke=\"#7a5224\"><title>crate wall {}x{}x{}</title></rect>",
+                X(wall.position.x), Z(wall.position.z + halfZ), std::max(2.0, depth * sx), 2 * halfZ * sz,
+                wall.columns, wall.rows, wall.layers);
         }
         for (const auto& obstacle : data.obstacles) {
             Obstacle(html, obstacle, X, Z, sx, sz);
         }
         for (const auto& ring : data.rings) {
             const double r = Content::Flight::RingTemplates::Radius;
-            html += fmt::format("<rect class=\"ring\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"5\" height=\"{:.1f}\" "
-                                "rx=\"2\" fill=\"{}\"><title>{} at x {:g}, z {:g}</title></rect>",
-                                X(ring.position.x) - 2.5, Z(ring.position.z + r), 2 * r * sz, RingColour(ring.type),
-                                RingText(ring), ring.position.x, ring.position.z);
+            html +=
+                fmt::format("<rect class=\"ring\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"5\" height=\"{:.1f}\" "
+                            "rx=\"2\" fill=\"{}\"><title>{} at x {:g}, z {:g}</title></rect>",
+                            X(ring.position.x) - 2.5, Z(ring.position.z + r), 2 * r * sz,
+                            RingColour(ring.type), RingText(ring), ring.position.x, ring.position.z);
             html += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-weight=\"600\">{}</text>",
                                 X(ring.position.x) + 4, Z(ring.position.z) + 4, RingText(ring));
         }
-        html += fmt::format("<line class=\"finish\" x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1:.1f}\" y2=\"{2:.1f}\" "
-                            "stroke=\"#111\" stroke-width=\"4\" stroke-dasharray=\"4 4\"><title>finish</title></line>",
-                            X(data.finish.x), Z(Content::Flight::LevelFile::LaneLimit + 2),
-                            Z(-Content::Flight::LevelFile::LaneLimit - 2));
+        html += fmt::format(
+            "<line class=\"finish\" x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1:.1f}\" y2=\"{2:.1f}\" "
+            "stroke=\"#111\" stroke-width=\"4\" stroke-dasharray=\"4 4\"><title>finish</title></line>",
+            X(data.finish.x), Z(Content::Flight::LevelFile::LaneLimit + 2),
+            Z(-Content::Flight::LevelFile::LaneLimit - 2));
         // The path of one won run: the strongest policy's first win.
         for (const auto& [policy, attempts] : level.byPolicy) {
-            auto won = std::find_if(attempts.begin(), attempts.end(),
-                                    [](const Attempt& attempt) { return attempt.won && !attempt.path.empty(); });
+            auto won = std::find_if(attempts.begin(), attempts.end(), [](const Attempt& attempt) {
+                return attempt.won && !attempt.path.empty();
+            });
             if (won == attempts.end()) {
                 continue;
             }
@@ -682,30 +699,33 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
             for (const auto& [x, z] : won->path) {
                 flown += fmt::format("{:.1f},{:.1f} ", X(x), Z(z));
             }
-            html += fmt::format("<polyline class=\"flown\" data-policy=\"{}\" points=\"{}\" fill=\"none\" "
-                                "stroke=\"{}\" stroke-width=\"3\"><title>a win at policy {}, seed {}</title>"
-                                "</polyline>",
-                                PolicyName(policy), flown, Colour(policy), PolicyName(policy), won->run->seed);
+            html +=
+                fmt::format("<polyline class=\"flown\" data-policy=\"{}\" points=\"{}\" fill=\"none\" "
+                            "stroke=\"{}\" stroke-width=\"3\"><title>a win at policy {}, seed {}</title>"
+                            "</polyline>",
+                            PolicyName(policy), flown, Colour(policy), PolicyName(policy), won->run->seed);
             html += fmt::format("<text x=\"4\" y=\"12\">flown: policy {}, seed {}</text>", PolicyName(policy),
                                 won->run->seed);
             break;
         }
         html += "</svg>";
         if (std::string uri = PreviewUri(_previewer, _files[size_t(level.index)]); !uri.empty()) {
-            html += "<img class=\"preview\" alt=\"" + Escape(level.name) + " from above\" src=\"" + uri + "\">";
+            html +=
+                "<img class=\"preview\" alt=\"" + Escape(level.name) + " from above\" src=\"" + uri + "\">";
         }
         html += "</figure>\n";
     }
 
     template <class Fx, class Fz>
-    static void Obstacle(std::string& html, const LevelDescription::ObstacleEntry& obstacle, Fx X, Fz Z, double sx,
-                         double sz) {
+    static void Obstacle(std::string& html, const LevelDescription::ObstacleEntry& obstacle, Fx X, Fz Z,
+                         double sx, double sz) {
         const double x = X(obstacle.position.x), z = Z(obstacle.position.z);
         switch (obstacle.kind) {
         case Kind::Bomb:
-            html += fmt::format("<circle class=\"obstacle bomb\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"6\" fill=\"#212529\">"
-                                "<title>bomb on {} balloons</title></circle>",
-                                x, z, obstacle.balloons);
+            html += fmt::format(
+                "<circle class=\"obstacle bomb\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"6\" fill=\"#212529\">"
+                "<title>bomb on {} balloons</title></circle>",
+                x, z, obstacle.balloons);
             break;
         case Kind::Drone:
             html += fmt::format("<rect class=\"obstacle drone\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"12\" "
@@ -717,37 +737,41 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
             const double half = obstacle.length / 2;
             // A spin about y sweeps a disc on the map; the others sweep across the lanes in place.
             if (obstacle.spin.y != 0) {
-                html += fmt::format("<ellipse class=\"obstacle sweep\" cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" "
-                                    "ry=\"{:.1f}\" fill=\"#ff922b\" fill-opacity=\"0.25\" stroke=\"#e8590c\" "
-                                    "stroke-dasharray=\"3 3\"/>",
-                                    x, z, half * sx, half * sz);
+                html +=
+                    fmt::format("<ellipse class=\"obstacle sweep\" cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" "
+                                "ry=\"{:.1f}\" fill=\"#ff922b\" fill-opacity=\"0.25\" stroke=\"#e8590c\" "
+                                "stroke-dasharray=\"3 3\"/>",
+                                x, z, half * sx, half * sz);
             }
-            html += fmt::format("<line class=\"obstacle bar\" x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1:.1f}\" "
-                                "y2=\"{2:.1f}\" stroke=\"#e8590c\" stroke-width=\"4\"><title>rotating bar {3:g} long, "
-                                "spin {4:g} {5:g} {6:g} deg/s</title></line>",
-                                x, z - half * sz, z + half * sz, obstacle.length, obstacle.spin.x, obstacle.spin.y,
-                                obstacle.spin.z);
+            html += fmt::format(
+                "<line class=\"obstacle bar\" x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1:.1f}\" "
+                "y2=\"{2:.1f}\" stroke=\"#e8590c\" stroke-width=\"4\"><title>rotating bar {3:g} long, "
+                "spin {4:g} {5:g} {6:g} deg/s</title></line>",
+                x, z - half * sz, z + half * sz, obstacle.length, obstacle.spin.x, obstacle.spin.y,
+                obstacle.spin.z);
             break;
         }
         case Kind::Levitating:
-            html += fmt::format("<rect class=\"obstacle levitating\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" "
-                                "height=\"{:.1f}\" fill=\"#7950f2\" fill-opacity=\"0.7\"><title>floats from y {:g} to "
-                                "{:g} in {:g} s</title></rect><text x=\"{:.1f}\" y=\"{:.1f}\">\u2195</text>",
-                                x - std::max(3.0, obstacle.size.x / 2 * sx), z - obstacle.size.z / 2 * sz,
-                                std::max(6.0, obstacle.size.x * sx), obstacle.size.z * sz, obstacle.position.y,
-                                obstacle.to, obstacle.duration, x + 6, z - 4);
+            html += fmt::format(
+                "<rect class=\"obstacle levitating\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" "
+                "height=\"{:.1f}\" fill=\"#7950f2\" fill-opacity=\"0.7\"><title>floats from y {:g} to "
+                "{:g} in {:g} s</title></rect><text x=\"{:.1f}\" y=\"{:.1f}\">\u2195</text>",
+                x - std::max(3.0, obstacle.size.x / 2 * sx), z - obstacle.size.z / 2 * sz,
+                std::max(6.0, obstacle.size.x * sx), obstacle.size.z * sz, obstacle.position.y, obstacle.to,
+                obstacle.duration, x + 6, z - 4);
             break;
         case Kind::Car: {
             std::string route;
             for (const auto& point : obstacle.route) {
                 route += fmt::format("{:.1f},{:.1f} ", x + point.x * sx, Z(obstacle.position.z + point.y));
             }
-            html += fmt::format("<polygon class=\"obstacle route\" points=\"{}\" fill=\"none\" stroke=\"#c92a2a\" "
-                                "stroke-width=\"2\" stroke-dasharray=\"5 3\"><title>car, a lap in {:g} s</title>"
-                                "</polygon><rect class=\"obstacle car\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"10\" "
-                                "height=\"10\" fill=\"#c92a2a\"/>",
-                                route, obstacle.lap, x + obstacle.route.front().x * sx - 5,
-                                Z(obstacle.position.z + obstacle.route.front().y) - 5);
+            html += fmt::format(
+                "<polygon class=\"obstacle route\" points=\"{}\" fill=\"none\" stroke=\"#c92a2a\" "
+                "stroke-width=\"2\" stroke-dasharray=\"5 3\"><title>car, a lap in {:g} s</title>"
+                "</polygon><rect class=\"obstacle car\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"10\" "
+                "height=\"10\" fill=\"#c92a2a\"/>",
+                route, obstacle.lap, x + obstacle.route.front().x * sx - 5,
+                Z(obstacle.position.z + obstacle.route.front().y) - 5);
             break;
         }
         }
@@ -788,7 +812,8 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
 
 void WriteSweepReport(const std::filesystem::path& file, const std::vector<SweepRun>& runs,
                       const std::filesystem::path& levelsFolder, const std::filesystem::path& previewer) {
-    const std::string html = Page(runs, levelsFolder, previewer.empty() ? DefaultPreviewer() : previewer).Write();
+    const std::string html =
+        Page(runs, levelsFolder, previewer.empty() ? DefaultPreviewer() : previewer).Write();
     std::ofstream out(file, std::ios::trunc | std::ios::binary);
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());

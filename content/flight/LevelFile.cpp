@@ -215,7 +215,8 @@ public:
                 Fail(Member(path, "x"), "beyond the finish (" + Number(finishX) + "): " + Number(position.x));
             }
         });
-        placed &= Try([&] { position.z = Float(object, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit); });
+        placed &=
+            Try([&] { position.z = Float(object, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit); });
         placed &= Try([&] { position.y = Float(object, path, "y", 5, 60, defaultY); });
         if (!placed) {
             throw Skip{};
@@ -361,8 +362,8 @@ LevelDescription::BreakableEntry ReadBreakable(const Reader& reader, const json&
     set &= reader.Try([&] { entry.layers = reader.Integer(breakable, path, "layers", 1, 4, 1); });
     set &= reader.Try([&] { entry.pieceSize = reader.Float(breakable, path, "pieceSize", 0.5, 3, 1.4); });
     if (set && (entry.pieces() < Breakables::MinPieces || entry.pieces() > Breakables::MaxPieces)) {
-        reader.Note(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected", entry.pieces(),
-                                      Breakables::MinPieces, Breakables::MaxPieces));
+        reader.Note(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected",
+                                      entry.pieces(), Breakables::MinPieces, Breakables::MaxPieces));
         set = false;
     }
     // Centred on the flight height unless placed: y is the bottom row.
@@ -486,7 +487,8 @@ LevelDescription ReadLevel(const Reader& reader, const std::string& fileName, st
                     Vector3 point = PathPoint(reader, points[i], Index("path.points", i));
                     if (!level.points.empty() && point.x <= level.points.back().x) {
                         reader.Fail(Index("path.points", i) + ".x", "not increasing: " + Number(point.x) +
-                                                                        " after " + Number(level.points.back().x));
+                                                                        " after " +
+                                                                        Number(level.points.back().x));
                     }
                     level.points.push_back(point);
                 });
@@ -526,7 +528,8 @@ LevelDescription ReadLevel(const Reader& reader, const std::string& fileName, st
         const json& breakables = reader.Array(root, "", "breakables", false);
         for (size_t i = 0; i < breakables.size(); ++i) {
             reader.Try([&] {
-                level.breakables.push_back(ReadBreakable(reader, breakables[i], Index("breakables", i), finishX));
+                level.breakables.push_back(
+                    ReadBreakable(reader, breakables[i], Index("breakables", i), finishX));
                 read.breakables.push_back(i);
             });
         }

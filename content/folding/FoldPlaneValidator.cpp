@@ -60,24 +60,26 @@ std::vector<std::string> CheckData(const FoldPlaneData& plane) {
     }
     // Children: they must exist, and no flap may carry itself. A flap that carries one of a ring of
     // flaps is not itself in the ring: only the ring's flaps are named.
-    std::function<bool(const FoldPlaneData::Flap&, const std::string&, std::set<std::string>&)> carriesItself =
-        [&](const FoldPlaneData::Flap& flap, const std::string& start, std::set<std::string>& path) {
-            if (!path.insert(flap.name).second) {
-                return flap.name == start;
-            }
-            for (const auto& child : flap.children) {
-                const auto* carried = plane.FindFlap(child);
-                if (carried != nullptr && carriesItself(*carried, start, path)) {
-                    return true;
+    std::function<bool(const FoldPlaneData::Flap&, const std::string&, std::set<std::string>&)>
+        carriesItself =
+            [&](const FoldPlaneData::Flap& flap, const std::string& start, std::set<std::string>& path) {
+                if (!path.insert(flap.name).second) {
+                    return flap.name == start;
                 }
-            }
-            path.erase(flap.name);
-            return false;
-        };
+                for (const auto& child : flap.children) {
+                    const auto* carried = plane.FindFlap(child);
+                    if (carried != nullptr && carriesItself(*carried, start, path)) {
+                        return true;
+                    }
+                }
+                path.erase(flap.name);
+                return false;
+            };
     for (const auto& flap : plane.flaps) {
         for (const auto& child : flap.children) {
             if (plane.FindFlap(child) == nullptr) {
-                problems.push_back(fmt::format("flap \"{}\" carries \"{}\", which is no flap", flap.name, child));
+                problems.push_back(
+                    fmt::format("flap \"{}\" carries \"{}\", which is no flap", flap.name, child));
             }
         }
         std::set<std::string> path;
@@ -97,16 +99,18 @@ std::vector<std::string> CheckData(const FoldPlaneData& plane) {
             }
             auto [other, added] = stepOfFlap.emplace(flap, step.id);
             if (!added) {
-                problems.push_back(fmt::format("flap \"{}\" is in steps {} and {}; a flap belongs to one step",
-                                               flap, other->second, step.id));
+                problems.push_back(
+                    fmt::format("flap \"{}\" is in steps {} and {}; a flap belongs to one step", flap,
+                                other->second, step.id));
             }
         }
         if (step.type == StepType::AnyFolded && step.next.size() != step.flaps.size()) {
             problems.push_back(fmt::format("step {} has {} next ids for {} flaps", step.id, step.next.size(),
-                               step.flaps.size()));
+                                           step.flaps.size()));
         }
         if (step.type == StepType::Rotate && plane.FindStep(step.dependency) == nullptr) {
-            problems.push_back(fmt::format("the dependency {} of rotate step {} is no step", step.dependency, step.id));
+            problems.push_back(
+                fmt::format("the dependency {} of rotate step {} is no step", step.dependency, step.id));
         }
     }
     return problems;

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 4 || (argc - 4) % 3 != 0) {
-        std::fprintf(stderr, "usage: %s OUT.html LEVELS_FOLDER TOLVANE (SEED POLICY LINES_FILE)...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.html LEVELS_FOLDER TOLVANE (SEED POLICY LINES_FILE)...\n",
+                     argv[0]);
         return 2;
     }
     std::vector<App::Sim::SweepRun> runs;

@@ -33,8 +33,12 @@ protected:
     void TearDown() override { fs::remove_all(_root); }
 
     static json Line(int index, bool won, int live) {
-        json line = {{"level", index + 1},      {"index", index},  {"result", won ? "completed" : "failed"},
-                     {"live_planes", live},     {"reward", won ? 20 + live / 5 : 0}, {"coins", 100}};
+        json line = {{"level", index + 1},
+                     {"index", index},
+                     {"result", won ? "completed" : "failed"},
+                     {"live_planes", live},
+                     {"reward", won ? 20 + live / 5 : 0},
+                     {"coins", 100}};
         line["timeline"] = json::array({{0.0, 1}, {0.5, 3}, {1.2, live}});
         line["path"] = json::array({{1.0, 0.0}, {26.0, 2.5}, {61.0, 4.0}});
         line["rings"] = json::array({json::array({0.4, 1, "Multiply", 2})});
@@ -73,12 +77,14 @@ TEST_F(SweepReportTest, TheSummaryFlagsJumpsInWinRateAndAFullGroup) {
     // Policy 0.5: 67 %, 67 %, 100 % (33 points over level 1), 75 % (8 over level 2: no flag).
     // Policy 1 wins all; full groups on level 4 in both wins, on level 3 in one of three.
     std::vector<SweepRun> runs = {
-        Run(1, 0.5, {Line(0, true, 5), Line(1, false, 0), Line(1, true, 4), Line(2, true, 8), Line(3, true, 9)}),
+        Run(1, 0.5,
+            {Line(0, true, 5), Line(1, false, 0), Line(1, true, 4), Line(2, true, 8), Line(3, true, 9)}),
         Run(2, 0.5,
             {Line(0, false, 0), Line(0, true, 3), Line(1, true, 4), Line(2, true, 8), Line(3, false, 0),
              Line(3, true, 7), Line(3, true, 9)}),
         Run(1, 1, {Line(0, true, 20), Line(1, true, 30), Line(2, true, 55), Line(3, true, 55)}),
-        Run(2, 1, {Line(0, true, 20), Line(1, true, 30), Line(2, true, 40), Line(2, true, 41), Line(3, true, 55)}),
+        Run(2, 1,
+            {Line(0, true, 20), Line(1, true, 30), Line(2, true, 40), Line(2, true, 41), Line(3, true, 55)}),
     };
     const std::string html = Write(runs);
     EXPECT_EQ(Flags(html, 0), "");

@@ -172,7 +172,8 @@ TEST(LevelFile, CheckListsEveryProblemInDocumentOrder) {
     level["rings"][1]["value"] = 0;
     level["rings"].push_back({{"type", "Add"}, {"value", 3}, {"x", 100}, {"z", -6}}); // on rings[0]'s spot
     level["obstacles"][0]["kind"] = "laser";
-    level["obstacles"].push_back({{"kind", "car"}, {"x", 300}, {"z", 0}, {"route", {{0, 1}, {0}}}, {"lap", 0}});
+    level["obstacles"].push_back(
+        {{"kind", "car"}, {"x", 300}, {"z", 0}, {"route", {{0, 1}, {0}}}, {"lap", 0}});
     level["breakables"][0]["colour"] = "red";
     std::vector<std::string> expected = {
         "Level_Test.json: reward: out of range (1 to 100000): 0",
@@ -180,7 +181,8 @@ TEST(LevelFile, CheckListsEveryProblemInDocumentOrder) {
         "Level_Test.json: rings[0].type: unknown type \"Power\" (Add, Subtract, Multiply or Divide)",
         "Level_Test.json: rings[0].x: out of range (30 to 1000000): 5",
         "Level_Test.json: rings[1].value: a Divide ring by 0",
-        "Level_Test.json: obstacles[0].kind: unknown kind \"laser\" (bomb, drone, rotatingBar, levitating or car)",
+        "Level_Test.json: obstacles[0].kind: unknown kind \"laser\" (bomb, drone, rotatingBar, levitating or "
+        "car)",
         "Level_Test.json: obstacles[1].route[1]: expected an array of 2 numbers, found an array of 1",
         "Level_Test.json: obstacles[1].lap: out of range (0.5 to 60): 0",
         "Level_Test.json: breakables[0].colour: unknown field",

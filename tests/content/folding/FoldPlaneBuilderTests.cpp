@@ -111,7 +111,8 @@ TEST(FoldPlaneValidatorTest, EveryProblemIsListedAndTheFirstIsTheGamesReason) {
     ring["flaps"][1]["children"] = {"C"};
     ring["flaps"][2]["children"] = {"B"};
     EXPECT_EQ(FoldPlaneValidator::CheckAll(FoldPlaneReader::Read(ring.dump(), "test.json")),
-              (std::vector<std::string>{"flap \"B\" ends up carrying itself", "flap \"C\" ends up carrying itself"}));
+              (std::vector<std::string>{"flap \"B\" ends up carrying itself",
+                                        "flap \"C\" ends up carrying itself"}));
 }
 
 TEST(FoldPlaneReaderTest, MalformedFilesNameTheFileAndTheMember) {
