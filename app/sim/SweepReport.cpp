@@ -589,7 +589,7 @@ svg text { font: 11px system-ui, sans-serif; fill: #333; }
         case BonusType::Subtract:
             return "#f03e3e";
         case BonusType::Multiply:
-            return "#1c7ed6";
+            return "#0b7285";
         case BonusType::Divide:
             return "#f59f00";
         }
