@@ -15,8 +15,9 @@ if grep -q "Scene 'MainScreen' couldn't be loaded" "$dir/log"; then
     exit 0
 fi
 [ "$code" = 0 ] || fail "exit $code"
-python3 - "$dir/out" <<'PY' || fail "the report is not as expected"
-import json, sys
+python3 - "$dir/out" "$(dirname "$0")/../../assets/Levels" <<'PY' || fail "the report is not as expected"
+import glob, json, sys
+level_files = sorted(glob.glob(sys.argv[2] + "/*.json"))
 
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 3, f"{len(lines)} lines"
@@ -30,8 +31,10 @@ for number, level in enumerate(levels, 1):
     assert level["timeline"][-1][1] == level["live_planes"], level
     xs = [x for x, _ in level["path"]]
     assert xs == sorted(xs) and all(abs(z) <= 10 for _, z in level["path"]), level
+    # Rings are named by their place in the level file.
+    rings = json.load(open(level_files[level["index"]]))["rings"]
     for t, index, kind, value in level["rings"]:
-        assert 0 < t <= times[-1] and index >= 0 and kind in ("Add", "Subtract", "Multiply", "Divide"), level
+        assert 0 < t <= times[-1] and (rings[index]["type"], rings[index]["value"]) == (kind, value), level
     assert (level["level"], level["index"], level["result"]) == (number, number - 1, "completed"), level
     assert level["live_planes"] >= 1 and level["reward"] > 0, level
     assert level["sim_seconds"] > 6.6, level  # the finish sequence alone takes 6.6 s
