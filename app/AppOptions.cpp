@@ -80,6 +80,26 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         "rewrite", "Read IN into the game's containers and write them to OUT as the game saves");
     rewrite->add_option("IN", options.save.input, "The save file to read")->required();
     rewrite->add_option("OUT", options.save.output, "The file to write")->required();
+    auto* levelCommand = app.add_subcommand("level", "Check level files and draw them (no game runs)");
+    levelCommand->require_subcommand(1);
+    auto* levelCheck = levelCommand->add_subcommand(
+        "check", "List every problem of the level files; exit 1 when there is one, 0 when they are sound");
+    levelCheck->add_option("FILES", options.tool.files, "Level files (default: the shipped ones)");
+    auto* preview = levelCommand->add_subcommand(
+        "preview",
+        "Draw the level from above with the game's renderer, as a PNG (offscreen without a display)");
+    preview->add_option("FILE", options.tool.files, "The level file")->required()->expected(1);
+    preview->add_option("--out", options.tool.out, "The PNG to write")->required();
+    std::string previewSize;
+    preview->add_option("--size", previewSize,
+                        "Picture size in pixels, WIDTHxHEIGHT (default: 1800 wide, "
+                        "as high as the level's shape asks)");
+    auto* foldCommand = app.add_subcommand("fold", "Check fold plane files (no game runs)");
+    foldCommand->require_subcommand(1);
+    auto* foldCheck = foldCommand->add_subcommand(
+        "check",
+        "List every problem of the fold plane files; exit 1 when there is one, 0 when they are sound");
+    foldCheck->add_option("FILES", options.tool.files, "Fold plane files (default: the shipped ones)");
 
     try {
         app.parse(argc, argv);
@@ -110,18 +130,22 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         std::fprintf(stderr, "--at: must be zero or more, not %g\n", options.screenshotAt);
         return BadArguments;
     }
-    if (!size.empty()) {
-        int width = 0, height = 0;
+    auto parseSize = [](const std::string& text, int& width, int& height) {
         char separator = 0, extra = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 ||
+        if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 ||
             (separator != 'x' && separator != 'X') || width < 64 || height < 64 || width > 8192 ||
             height > 8192) {
             std::fprintf(stderr, "--size: expected WIDTHxHEIGHT between 64 and 8192, not \"%s\"\n",
-                         size.c_str());
-            return BadArguments;
+                         text.c_str());
+            return false;
         }
-        options.windowWidth = width;
-        options.windowHeight = height;
+        return true;
+    };
+    if (!size.empty() && !parseSize(size, options.windowWidth, options.windowHeight)) {
+        return BadArguments;
+    }
+    if (!previewSize.empty() && !parseSize(previewSize, options.tool.width, options.tool.height)) {
+        return BadArguments;
     }
     if (play->parsed()) {
         options.command = "play";
@@ -159,6 +183,13 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
             return BadArguments;
         }
         options.sweepOptions.ads = ads;
+    }
+    if (levelCommand->parsed() || foldCommand->parsed()) {
+        options.command = "tool";
+        level = "warning"; // the renderer's start-up lines are not the command's output
+        options.tool.action = levelCheck->parsed() ? "level check"
+                              : preview->parsed()  ? "level preview"
+                                                   : "fold check";
     }
     if (save->parsed()) {
         options.command = "save";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SaveCommand.h"
+#include "app/ToolCommands.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/Sweep.h"
 #include "platform/engine/Log.h"
@@ -30,6 +31,7 @@ struct AppOptions {
     Sim::SimOptions sim;                        // `sim` (command "sim"); its script is `script`
     bool sweep = false;                         // `sim --sweep`
     Sim::SweepOptions sweepOptions;
+    ToolCommand tool;                           // `level check|preview`, `fold check` (command "tool")
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

@@ -1,4 +1,6 @@
 #include "app/AppOptions.h"
+#include "app/Offscreen.h"
+#include "app/ToolCommands.h"
 #include "app/sim/SimRunner.h"
 #include "app/sim/Sweep.h"
 #include "content/BootScene.h"
@@ -41,17 +43,6 @@ public:
     }
 };
 
-// A screenshot needs no display: without one, SDL draws offscreen.
-void PreferOffscreenWithoutDisplay() {
-    auto unset = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value == nullptr || *value == 0;
-    };
-    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-}
-
 int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     Platform::Engine engine;
     // Once, before anything draws: every launch plays its own random game unless a seed is given.
@@ -64,7 +55,7 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     Platform::Gles::SdlWindow* window = nullptr;
     if (!options.headless || screenshot) {
         if (screenshot) {
-            PreferOffscreenWithoutDisplay();
+            App::PreferOffscreenWithoutDisplay();
         }
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;
@@ -144,6 +135,9 @@ int main(int argc, char** argv) {
     }
     if (options.command == "sim" && options.sweep) {
         return App::Sim::RunSweep(options.sweepOptions, stdout);
+    }
+    if (options.command == "tool") {
+        return App::RunToolCommand(options.tool);
     }
 
     try {

@@ -33,10 +33,30 @@ long long Milliseconds(double ms) {
 } // namespace
 
 std::string LevelResult::ToJson() const {
-    return fmt::format(R"({{"level": {}, "index": {}, "result": {}, "live_planes": {}, "logical_count": {}, )"
-                       R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {}}})",
-                       level, index, nlohmann::json(result).dump(), livePlanes, logicalCount, Digits(reward),
-                       Digits(coins), Seconds(simSeconds), Milliseconds(wallMs));
+    std::string line =
+        fmt::format(R"({{"level": {}, "index": {}, "result": {}, "live_planes": {}, "logical_count": {}, )"
+                    R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {})",
+                    level, index, nlohmann::json(result).dump(), livePlanes, logicalCount, Digits(reward),
+                    Digits(coins), Seconds(simSeconds), Milliseconds(wallMs));
+    auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    if (!track.empty()) {
+        std::string timeline, path;
+        for (const Sample& sample : track) {
+            const char* comma = timeline.empty() ? "" : ",";
+            timeline += fmt::format("{}[{:.1f},{}]", comma, finite(sample.t), sample.live);
+            path += fmt::format("{}[{:.1f},{:.2f}]", comma, finite(sample.x), finite(sample.z));
+        }
+        line += fmt::format(R"(, "timeline": [{}], "path": [{}])", timeline, path);
+    }
+    if (!ringsTaken.empty()) {
+        std::string rings;
+        for (const RingTaken& ring : ringsTaken) {
+            rings += fmt::format("{}[{:.2f},{},{},{}]", rings.empty() ? "" : ",", finite(ring.t), ring.index,
+                                 nlohmann::json(ring.type).dump(), ring.value);
+        }
+        line += fmt::format(R"(, "rings": [{}])", rings);
+    }
+    return line + "}";
 }
 
 std::string LevelResult::ToText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace App::Sim {
 
@@ -16,8 +17,26 @@ struct LevelResult {
     double simSeconds = 0;    // game time spent in the level
     double wallMs = 0;        // real time spent on it
 
+    // The flight as the balance report draws it (see FlightTrack); left out of the line while empty.
+    struct Sample {
+        double t = 0; // game seconds since the carrier began to fly
+        int live = 0; // live planes
+        float x = 0;  // the carrier's world x
+        float z = 0;  // the side mount's world z
+    };
+    struct RingTaken {
+        double t = 0;
+        int index = 0; // in the level file's rings
+        std::string type;
+        int value = 0;
+    };
+    std::vector<Sample> track;
+    std::vector<RingTaken> ringsTaken;
+
     // {"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41,
-    //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140}, on one line.
+    //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140}, on one line; after a flight also
+    //  "timeline": [[t, live], ...], "path": [[x, z], ...] (one entry per sample, the same instants) and
+    //  "rings": [[t, index, "Add", 5], ...].
     std::string ToJson() const;
     // The same for a reader.
     std::string ToText() const;

@@ -244,6 +244,7 @@ void SimRunner::EndLevel() {
     if (level.result.result.empty()) {
         level.result.result = "left"; // the scene went away with no result shown
     }
+    level.track.End(Time::time());
     Net::BigInteger coins = Coins();
     level.result.coins = coins.ToString();
     if (level.result.result == "completed" && !level.coinsBefore.empty()) {
@@ -345,6 +346,7 @@ void SimRunner::ObserveFlight() {
                 if (_current && !_current->finished) {
                     _current->finished = true;
                     SnapshotCounts();
+                    _current->track.End(Time::time());
                 }
             });
             level.finishSubscribed = true;
@@ -361,11 +363,13 @@ void SimRunner::ObserveFlight() {
                     _current->lost = true;
                     _current->result.livePlanes = 0;
                     _current->result.logicalCount = handle->bonusManager().PlanesCount();
+                    _current->track.End(Time::time());
                 }
             });
             level.groupSubscribed = true;
         }
     }
+    level.track.Observe(scene, Time::time());
     if (level.result.result == "completed" && !level.resultTapped) {
         level.resultTapped = TapWhenReady("continue", WindowButton(&LevelCompleteWindow::continueButton));
     } else if (level.result.result == "failed" && !level.resultTapped) {

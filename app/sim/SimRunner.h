@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sim/Finger.h"
+#include "app/sim/FlightTrack.h"
 #include "app/sim/LevelResult.h"
 #include "app/sim/ProgressLine.h"
 #include "app/sim/SimOptions.h"
@@ -60,6 +61,7 @@ private:
         bool finishSubscribed = false;
         bool groupSubscribed = false;
         bool lost = false; // the group had no plane left
+        FlightTrack track{result};
     };
 
     void InstallPlayers(Platform::Engine& engine);

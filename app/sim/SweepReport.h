@@ -21,7 +21,17 @@ struct SweepRun {
 // Writes the designers' balance report of a sweep: one self-contained HTML page with inline SVG charts.
 // `levelsFolder` holds the level files the runs played (for the maps). Throws std::runtime_error when the
 // file cannot be written.
+//
+// On top, a table per level: the win rate of every policy, the strongest policy's planes left and
+// reward, and the flags: a level that some policy wins more often than the level two before it by more
+// than FlagPoints points, and a level where the strongest policy fills the group (every formation slot
+// flying at the finish) in at least half of its wins. Then per level: win rates, live planes over the
+// flight (median and range per policy), rewards and coins, the share of attempts that took each ring,
+// and a map of the level with the path of one won run (the strongest policy's first) drawn over it; the
+// level's preview picture goes under the map when `previewer` (the tolvane executable; empty: this
+// process when it is tolvane) can draw it, and is left out otherwise.
+constexpr double FlagPoints = 15;
 void WriteSweepReport(const std::filesystem::path& file, const std::vector<SweepRun>& runs,
-                      const std::filesystem::path& levelsFolder);
+                      const std::filesystem::path& levelsFolder, const std::filesystem::path& previewer = {});
 
 } // namespace App::Sim

@@ -358,6 +358,10 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
 
 } // namespace
 
+void FlightScene::BuildLand() {
+    BuildGround();
+}
+
 void FlightScene::Build(SceneContent& /*scene*/) {
     // Everything wakes together at the end of the build, in creation order: the level controller comes
     // first, so that it has read the progress before the level label shows it.

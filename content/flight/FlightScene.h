@@ -12,6 +12,8 @@ public:
     // Slots of the group's arrow formation: ten rows, one plane at the tip, one more in each row behind.
     static constexpr int FormationRows = 10;
     static void Build(Platform::SceneContent& scene);
+    // The land and sky every level flies over, alone (the level preview draws a level on it).
+    static void BuildLand();
 };
 
 } // namespace Content

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -58,14 +59,36 @@ std::string Member(const std::string& path, const char* key) {
     return path.empty() ? std::string(key) : path + "." + key;
 }
 
-// Walks the document with the JSON path of every value at hand, so that each rejection says where.
+// Thrown past the value at hand once its problem is noted: the reading goes on with the next value.
+struct Skip {};
+
+// Walks the document with the JSON path of every value at hand, so that each rejection says where. Every
+// problem is noted, in document order; a value with one is skipped, and so is whatever rests on it.
 class Reader {
 public:
     explicit Reader(std::string file) : _file(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
-        throw LevelFileError(_file, field, reason);
+    void Note(const std::string& field, const std::string& reason) const {
+        _problems.emplace_back(_file, field, reason);
     }
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
+        Note(field, reason);
+        throw Skip{};
+    }
+
+    // Runs `read`; false when it failed (its problem is noted).
+    template <class F>
+    bool Try(F&& read) const {
+        try {
+            read();
+            return true;
+        } catch (const Skip&) {
+            return false;
+        }
+    }
+
+    std::vector<LevelFileError>& problems() const { return _problems; }
 
     const json& Object(const json& value, const std::string& path) const {
         if (!value.is_object()) {
@@ -81,7 +104,7 @@ public:
         for (const auto& item : object.items()) {
             const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
-                Fail(Member(path, key.c_str()), "unknown field");
+                Note(Member(path, key.c_str()), "unknown field");
             }
         }
     }
@@ -184,20 +207,29 @@ public:
         return numbers;
     }
 
-    // x along the flight (before the finish), z across within the lanes, y optional.
+    // x along the flight (before the finish), z across within the lanes, y optional. Each of the three
+    // is checked; a problem with any of them skips the part.
     Vector3 Placement(const json& object, const std::string& path, float finishX, float defaultY) const {
-        float x = Float(object, path, "x", StartClearanceX(), 1e6);
-        if (x >= finishX) {
-            Fail(Member(path, "x"), "beyond the finish (" + Number(finishX) + "): " + Number(x));
+        Vector3 position{0, defaultY, 0};
+        bool placed = Try([&] {
+            position.x = Float(object, path, "x", StartClearanceX(), 1e6);
+            if (position.x >= finishX) {
+                Fail(Member(path, "x"), "beyond the finish (" + Number(finishX) + "): " + Number(position.x));
+            }
+        });
+        placed &=
+            Try([&] { position.z = Float(object, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit); });
+        placed &= Try([&] { position.y = Float(object, path, "y", 5, 60, defaultY); });
+        if (!placed) {
+            throw Skip{};
         }
-        float z = Float(object, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit);
-        float y = Float(object, path, "y", 5, 60, defaultY);
-        return {x, y, z};
+        return position;
     }
 
 private:
     static double StartClearanceX() { return LevelFile::StartClearance; }
     std::string _file;
+    mutable std::vector<LevelFileError> _problems;
 };
 
 // An axis-aligned footprint on the flight plane: what a part can touch, moving parts included.
@@ -228,14 +260,19 @@ LevelDescription::RingEntry ReadRing(const Reader& reader, const json& value, co
     const json& ring = reader.Object(value, path);
     reader.OnlyKnown(ring, path, {"type", "value", "x", "y", "z"});
     LevelDescription::RingEntry entry;
-    entry.type = RingType(reader, ring, path);
-    const json& bonus = reader.Require(ring, path, "value");
-    if (entry.type == BonusType::Divide && bonus.is_number() && bonus == 0) {
-        reader.Fail(Member(path, "value"), "a Divide ring by 0");
-    }
-    const bool scales = entry.type == BonusType::Multiply || entry.type == BonusType::Divide;
-    entry.value = reader.IntegerValue(bonus, Member(path, "value"), 1, scales ? 10 : 500);
+    bool typed = reader.Try([&] { entry.type = RingType(reader, ring, path); });
+    bool valued = reader.Try([&] {
+        const json& bonus = reader.Require(ring, path, "value");
+        if (typed && entry.type == BonusType::Divide && bonus.is_number() && bonus == 0) {
+            reader.Fail(Member(path, "value"), "a Divide ring by 0");
+        }
+        const bool scales = entry.type == BonusType::Multiply || entry.type == BonusType::Divide;
+        entry.value = reader.IntegerValue(bonus, Member(path, "value"), 1, typed && scales ? 10 : 500);
+    });
     entry.position = reader.Placement(ring, path, finishX, LevelFile::FlightHeight);
+    if (!typed || !valued) {
+        throw Skip{};
+    }
     return entry;
 }
 
@@ -245,56 +282,75 @@ LevelDescription::ObstacleEntry ReadObstacle(const Reader& reader, const json& v
     LevelDescription::ObstacleEntry entry;
     const std::string kind = reader.String(obstacle, path, "kind");
     float defaultY = LevelFile::FlightHeight;
+    bool set = true; // every setting of the kind reads
+    auto setting = [&](auto&& read) { set &= reader.Try(read); };
     if (kind == "bomb") {
         entry.kind = Kind::Bomb;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "balloons"});
-        entry.balloons = reader.Integer(obstacle, path, "balloons", 1, 4, 2);
+        setting([&] { entry.balloons = reader.Integer(obstacle, path, "balloons", 1, 4, 2); });
     } else if (kind == "drone") {
         entry.kind = Kind::Drone;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z"});
     } else if (kind == "rotatingBar") {
         entry.kind = Kind::RotatingBar;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "length", "spin"});
-        entry.length = reader.Float(obstacle, path, "length", 2, 24, 14);
-        if (const json* spin = reader.Find(obstacle, "spin")) {
-            auto rates = reader.Numbers(*spin, Member(path, "spin"), 3, -720, 720);
-            entry.spin = {rates[0], rates[1], rates[2]};
-            if (entry.spin == Vector3(0, 0, 0)) {
-                reader.Fail(Member(path, "spin"), "does not spin");
+        setting([&] { entry.length = reader.Float(obstacle, path, "length", 2, 24, 14); });
+        setting([&] {
+            if (const json* spin = reader.Find(obstacle, "spin")) {
+                auto rates = reader.Numbers(*spin, Member(path, "spin"), 3, -720, 720);
+                entry.spin = {rates[0], rates[1], rates[2]};
+                if (entry.spin == Vector3(0, 0, 0)) {
+                    reader.Fail(Member(path, "spin"), "does not spin");
+                }
             }
-        }
+        });
     } else if (kind == "levitating") {
         entry.kind = Kind::Levitating;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "to", "duration", "loops", "size"});
-        entry.to = reader.Float(obstacle, path, "to", 0, 80);
-        entry.duration = reader.Float(obstacle, path, "duration", 0.1, 30, 1.5);
-        entry.loops = reader.Integer(obstacle, path, "loops", -1, 1000, -1);
-        if (entry.loops == 0) {
-            reader.Fail(Member(path, "loops"), "out of range (-1 for ever, or 1 to 1000): 0");
-        }
-        if (const json* size = reader.Find(obstacle, "size")) {
-            auto sides = reader.Numbers(*size, Member(path, "size"), 3, 0.5, 20);
-            entry.size = {sides[0], sides[1], sides[2]};
-        }
+        setting([&] { entry.to = reader.Float(obstacle, path, "to", 0, 80); });
+        setting([&] { entry.duration = reader.Float(obstacle, path, "duration", 0.1, 30, 1.5); });
+        setting([&] {
+            entry.loops = reader.Integer(obstacle, path, "loops", -1, 1000, -1);
+            if (entry.loops == 0) {
+                reader.Fail(Member(path, "loops"), "out of range (-1 for ever, or 1 to 1000): 0");
+            }
+        });
+        setting([&] {
+            if (const json* size = reader.Find(obstacle, "size")) {
+                auto sides = reader.Numbers(*size, Member(path, "size"), 3, 0.5, 20);
+                entry.size = {sides[0], sides[1], sides[2]};
+            }
+        });
     } else if (kind == "car") {
         entry.kind = Kind::Car;
         reader.OnlyKnown(obstacle, path, {"kind", "x", "y", "z", "route", "lap"});
-        const json& route = reader.Array(obstacle, path, "route", true);
-        if (route.size() < 2) {
-            reader.Fail(Member(path, "route"),
-                        "needs at least 2 points, found " + std::to_string(route.size()));
-        }
-        for (size_t i = 0; i < route.size(); ++i) {
-            auto point = reader.Numbers(route[i], Index(Member(path, "route"), i), 2, -40, 40);
-            entry.route.emplace_back(point[0], point[1]);
-        }
-        entry.lap = reader.Float(obstacle, path, "lap", 0.5, 60, 4);
+        setting([&] {
+            const json& route = reader.Array(obstacle, path, "route", true);
+            if (route.size() < 2) {
+                reader.Fail(Member(path, "route"),
+                            "needs at least 2 points, found " + std::to_string(route.size()));
+            }
+            bool points = true;
+            for (size_t i = 0; i < route.size(); ++i) {
+                points &= reader.Try([&] {
+                    auto point = reader.Numbers(route[i], Index(Member(path, "route"), i), 2, -40, 40);
+                    entry.route.emplace_back(point[0], point[1]);
+                });
+            }
+            if (!points) {
+                throw Skip{};
+            }
+        });
+        setting([&] { entry.lap = reader.Float(obstacle, path, "lap", 0.5, 60, 4); });
         defaultY = LevelFile::FlightHeight - 1.4f; // the car's middle at the planes' height
     } else {
         reader.Fail(Member(path, "kind"),
                     "unknown kind \"" + kind + "\" (bomb, drone, rotatingBar, levitating or car)");
     }
     entry.position = reader.Placement(obstacle, path, finishX, defaultY);
+    if (!set) {
+        throw Skip{};
+    }
     return entry;
 }
 
@@ -303,26 +359,36 @@ LevelDescription::BreakableEntry ReadBreakable(const Reader& reader, const json&
     const json& breakable = reader.Object(value, path);
     reader.OnlyKnown(breakable, path, {"x", "y", "z", "columns", "rows", "layers", "pieceSize"});
     LevelDescription::BreakableEntry entry;
-    entry.columns = reader.Integer(breakable, path, "columns", 1, 12, 6);
-    entry.rows = reader.Integer(breakable, path, "rows", 1, 12, 5);
-    entry.layers = reader.Integer(breakable, path, "layers", 1, 4, 1);
-    entry.pieceSize = reader.Float(breakable, path, "pieceSize", 0.5, 3, 1.4);
-    if (entry.pieces() < Breakables::MinPieces || entry.pieces() > Breakables::MaxPieces) {
-        reader.Fail(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected",
+    bool set = reader.Try([&] { entry.columns = reader.Integer(breakable, path, "columns", 1, 12, 6); });
+    set &= reader.Try([&] { entry.rows = reader.Integer(breakable, path, "rows", 1, 12, 5); });
+    set &= reader.Try([&] { entry.layers = reader.Integer(breakable, path, "layers", 1, 4, 1); });
+    set &= reader.Try([&] { entry.pieceSize = reader.Float(breakable, path, "pieceSize", 0.5, 3, 1.4); });
+    if (set && (entry.pieces() < Breakables::MinPieces || entry.pieces() > Breakables::MaxPieces)) {
+        reader.Note(path, fmt::format("{} pieces (columns x rows x layers); {} to {} expected",
                                       entry.pieces(), Breakables::MinPieces, Breakables::MaxPieces));
+        set = false;
     }
     // Centred on the flight height unless placed: y is the bottom row.
     entry.position = reader.Placement(breakable, path, finishX,
                                       LevelFile::FlightHeight - float(entry.rows) * entry.pieceSize / 2);
+    if (!set) {
+        throw Skip{};
+    }
     return entry;
 }
 
 Vector3 PathPoint(const Reader& reader, const json& value, const std::string& path) {
     const json& point = reader.Object(value, path);
     reader.OnlyKnown(point, path, {"x", "y", "z"});
-    return {reader.Float(point, path, "x", 0, 1e6),
-            reader.Float(point, path, "y", 0, 100, LevelFile::FlightHeight),
-            reader.Float(point, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit, 0)};
+    Vector3 position{0, LevelFile::FlightHeight, 0};
+    bool read = reader.Try([&] { position.x = reader.Float(point, path, "x", 0, 1e6); });
+    read &= reader.Try([&] { position.y = reader.Float(point, path, "y", 0, 100, LevelFile::FlightHeight); });
+    read &= reader.Try(
+        [&] { position.z = reader.Float(point, path, "z", -LevelFile::LaneLimit, LevelFile::LaneLimit, 0); });
+    if (!read) {
+        throw Skip{};
+    }
+    return position;
 }
 
 float ObstacleHalfZ(const LevelDescription::ObstacleEntry& entry) {
@@ -346,19 +412,24 @@ float ObstacleHalfZ(const LevelDescription::ObstacleEntry& entry) {
     return 0;
 }
 
+// The parts that read, each with its place in the file's list (parts with a problem are left out).
+struct ReadParts {
+    std::vector<size_t> rings, obstacles, breakables;
+};
+
 // A ring that a moving part sweeps through, or that sits on another ring, fires without the player:
 // such a layout is a mistake in the file.
-void CheckClearances(const Reader& reader, const LevelDescription& level) {
+void CheckClearances(const Reader& reader, const LevelDescription& level, const ReadParts& read) {
     constexpr float Margin = 1;
     std::vector<Footprint> rings;
     for (size_t i = 0; i < level.rings.size(); ++i) {
         const auto& ring = level.rings[i];
-        Footprint print{Index("rings", i), ring.position.x, ring.position.z,
+        Footprint print{Index("rings", read.rings[i]), ring.position.x, ring.position.z,
                         RingTemplates::RingDepth / 2 + Margin, RingTemplates::Radius};
         for (size_t j = 0; j < i; ++j) {
             if (print.Overlaps(rings[j]) &&
                 std::abs(ring.position.y - level.rings[j].position.y) < 2 * RingTemplates::Radius) {
-                reader.Fail(print.field, "overlaps " + rings[j].field);
+                reader.Note(print.field, "overlaps " + rings[j].field);
             }
         }
         rings.push_back(print);
@@ -366,86 +437,150 @@ void CheckClearances(const Reader& reader, const LevelDescription& level) {
     std::vector<Footprint> parts;
     for (size_t i = 0; i < level.obstacles.size(); ++i) {
         const auto& obstacle = level.obstacles[i];
-        parts.push_back({Index("obstacles", i), obstacle.position.x, obstacle.position.z,
+        parts.push_back({Index("obstacles", read.obstacles[i]), obstacle.position.x, obstacle.position.z,
                          ObstacleTemplates::Reach(obstacle), ObstacleHalfZ(obstacle)});
     }
     for (size_t i = 0; i < level.breakables.size(); ++i) {
         const auto& breakable = level.breakables[i];
-        parts.push_back({Index("breakables", i), breakable.position.x, breakable.position.z,
+        parts.push_back({Index("breakables", read.breakables[i]), breakable.position.x, breakable.position.z,
                          Breakables::Reach(breakable),
                          float(breakable.columns) * breakable.pieceSize / 2 + 4});
     }
     for (const Footprint& ring : rings) {
         for (const Footprint& part : parts) {
             if (ring.Overlaps(part)) {
-                reader.Fail(ring.field, "within reach of " + part.field);
+                reader.Note(ring.field, "within reach of " + part.field);
             }
         }
     }
+}
+
+// Reads what can be read of the level; every problem is in `reader`.
+LevelDescription ReadLevel(const Reader& reader, const std::string& fileName, std::string_view text) {
+    LevelDescription level;
+    level.name = std::filesystem::path(fileName).stem().string();
+    json document;
+    try {
+        document = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& error) {
+        reader.Note("", std::string("not valid JSON: ") + error.what());
+        return level;
+    }
+    if (!reader.Try([&] { reader.Object(document, ""); })) {
+        return level;
+    }
+    const json& root = document;
+    reader.OnlyKnown(root, "", {"reward", "path", "rings", "obstacles", "breakables"});
+    reader.Try([&] { level.reward = reader.Integer(root, "", "reward", 1, 100000); });
+
+    // Parts are checked against the finish only once it is known.
+    float finishX = std::numeric_limits<float>::infinity();
+    reader.Try([&] {
+        const json& path = reader.Object(reader.Require(root, "", "path"), "path");
+        reader.OnlyKnown(path, "path", {"points", "finish"});
+        bool pathRead = reader.Try([&] {
+            const json& points = reader.Array(path, "path", "points", true);
+            if (points.size() < 2) {
+                reader.Fail("path.points", "needs at least 2 points, found " + std::to_string(points.size()));
+            }
+            bool all = true;
+            for (size_t i = 0; i < points.size(); ++i) {
+                all &= reader.Try([&] {
+                    Vector3 point = PathPoint(reader, points[i], Index("path.points", i));
+                    if (!level.points.empty() && point.x <= level.points.back().x) {
+                        reader.Fail(Index("path.points", i) + ".x", "not increasing: " + Number(point.x) +
+                                                                        " after " +
+                                                                        Number(level.points.back().x));
+                    }
+                    level.points.push_back(point);
+                });
+            }
+            if (!all) {
+                throw Skip{};
+            }
+        });
+        level.finish = PathPoint(reader, reader.Require(path, "path", "finish"), "path.finish");
+        if (pathRead && level.finish.x <= level.points.back().x) {
+            reader.Fail("path.finish.x", "not beyond the last path point: " + Number(level.finish.x) +
+                                             " after " + Number(level.points.back().x));
+        }
+        finishX = level.finish.x;
+    });
+
+    ReadParts read;
+    reader.Try([&] {
+        const json& rings = reader.Array(root, "", "rings", true);
+        for (size_t i = 0; i < rings.size(); ++i) {
+            reader.Try([&] {
+                level.rings.push_back(ReadRing(reader, rings[i], Index("rings", i), finishX));
+                read.rings.push_back(i);
+            });
+        }
+    });
+    reader.Try([&] {
+        const json& obstacles = reader.Array(root, "", "obstacles", false);
+        for (size_t i = 0; i < obstacles.size(); ++i) {
+            reader.Try([&] {
+                level.obstacles.push_back(ReadObstacle(reader, obstacles[i], Index("obstacles", i), finishX));
+                read.obstacles.push_back(i);
+            });
+        }
+    });
+    reader.Try([&] {
+        const json& breakables = reader.Array(root, "", "breakables", false);
+        for (size_t i = 0; i < breakables.size(); ++i) {
+            reader.Try([&] {
+                level.breakables.push_back(
+                    ReadBreakable(reader, breakables[i], Index("breakables", i), finishX));
+                read.breakables.push_back(i);
+            });
+        }
+    });
+    CheckClearances(reader, level, read);
+    return level;
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
 }
 
 } // namespace
 
 LevelDescription LevelFile::Parse(const std::string& fileName, std::string_view text) {
     Reader reader(fileName);
-    json document;
-    try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& error) {
-        reader.Fail("", std::string("not valid JSON: ") + error.what());
+    LevelDescription level = ReadLevel(reader, fileName, text);
+    if (!reader.problems().empty()) {
+        throw reader.problems().front();
     }
-    const json& root = reader.Object(document, "");
-    reader.OnlyKnown(root, "", {"reward", "path", "rings", "obstacles", "breakables"});
-
-    LevelDescription level;
-    level.name = std::filesystem::path(fileName).stem().string();
-    level.reward = reader.Integer(root, "", "reward", 1, 100000);
-
-    const json& path = reader.Object(reader.Require(root, "", "path"), "path");
-    reader.OnlyKnown(path, "path", {"points", "finish"});
-    const json& points = reader.Array(path, "path", "points", true);
-    if (points.size() < 2) {
-        reader.Fail("path.points", "needs at least 2 points, found " + std::to_string(points.size()));
-    }
-    for (size_t i = 0; i < points.size(); ++i) {
-        Vector3 point = PathPoint(reader, points[i], Index("path.points", i));
-        if (!level.points.empty() && point.x <= level.points.back().x) {
-            reader.Fail(Index("path.points", i) + ".x",
-                        "not increasing: " + Number(point.x) + " after " + Number(level.points.back().x));
-        }
-        level.points.push_back(point);
-    }
-    level.finish = PathPoint(reader, reader.Require(path, "path", "finish"), "path.finish");
-    if (level.finish.x <= level.points.back().x) {
-        reader.Fail("path.finish.x", "not beyond the last path point: " + Number(level.finish.x) + " after " +
-                                         Number(level.points.back().x));
-    }
-
-    const json& rings = reader.Array(root, "", "rings", true);
-    for (size_t i = 0; i < rings.size(); ++i) {
-        level.rings.push_back(ReadRing(reader, rings[i], Index("rings", i), level.finish.x));
-    }
-    const json& obstacles = reader.Array(root, "", "obstacles", false);
-    for (size_t i = 0; i < obstacles.size(); ++i) {
-        level.obstacles.push_back(ReadObstacle(reader, obstacles[i], Index("obstacles", i), level.finish.x));
-    }
-    const json& breakables = reader.Array(root, "", "breakables", false);
-    for (size_t i = 0; i < breakables.size(); ++i) {
-        level.breakables.push_back(
-            ReadBreakable(reader, breakables[i], Index("breakables", i), level.finish.x));
-    }
-    CheckClearances(reader, level);
     return level;
 }
 
 LevelDescription LevelFile::Read(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    auto text = ReadText(file);
+    if (!text) {
         throw LevelFileError(file.filename().string(), "", "cannot be read");
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return Parse(file.filename().string(), text.str());
+    return Parse(file.filename().string(), *text);
+}
+
+std::vector<LevelFileError> LevelFile::Check(const std::string& fileName, std::string_view text) {
+    Reader reader(fileName);
+    ReadLevel(reader, fileName, text);
+    return std::move(reader.problems());
+}
+
+std::vector<LevelFileError> LevelFile::CheckFile(const std::filesystem::path& file) {
+    auto text = ReadText(file);
+    if (!text) {
+        return {LevelFileError(file.filename().string(), "", "cannot be read")};
+    }
+    return Check(file.filename().string(), *text);
 }
 
 } // namespace Content::Flight

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "content/flight/LevelDescription.h"
+#include "content/flight/LevelFileError.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Content::Flight {
 
@@ -23,9 +25,16 @@ public:
     // Nothing is placed closer to the start than this: the carrier is still climbing.
     static constexpr float StartClearance = 30;
 
+    // The level, or its first problem as a LevelFileError.
     static LevelDescription Parse(const std::string& fileName, std::string_view text);
     // `file` read and parsed; the error names the file by its name.
     static LevelDescription Read(const std::filesystem::path& file);
+
+    // Every problem of the file, in document order, each as Parse would report it first; empty when the
+    // level reads. A value with a problem is skipped, and so are the checks that rest on it (a ring with
+    // an unreadable x is not checked against the finish nor against the other rings).
+    static std::vector<LevelFileError> Check(const std::string& fileName, std::string_view text);
+    static std::vector<LevelFileError> CheckFile(const std::filesystem::path& file);
 };
 
 } // namespace Content::Flight

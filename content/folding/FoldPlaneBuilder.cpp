@@ -211,6 +211,39 @@ std::shared_ptr<const FoldPlaneTemplate> FoldPlaneBuilder::Build(const std::stri
     return Build(std::move(plane));
 }
 
+std::vector<std::string> FoldPlaneBuilder::Check(const std::string& text, const std::string& source,
+                                                 std::set<int>& ids, FoldPlaneData* read) {
+    FoldPlaneData plane;
+    try {
+        plane = FoldPlaneReader::Read(text, source);
+    } catch (const std::exception& malformed) {
+        return {malformed.what()};
+    }
+    std::vector<std::string> problems;
+    for (const std::string& reason : FoldPlaneValidator::CheckAll(plane)) {
+        problems.push_back(source + ": " + reason);
+    }
+    // A rejected plane takes no id.
+    if (problems.empty() && !ids.insert(plane.planeId).second) {
+        problems.push_back(source + ": the plane id " + std::to_string(plane.planeId) +
+                           " is taken by an earlier file");
+    }
+    if (read != nullptr) {
+        *read = std::move(plane);
+    }
+    return problems;
+}
+
+std::optional<std::string> FoldPlaneBuilder::ReadText(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
 std::vector<std::shared_ptr<const FoldPlaneTemplate>>
 FoldPlaneBuilder::LoadFolder(const std::filesystem::path& folder) {
     std::error_code error;
@@ -221,18 +254,21 @@ FoldPlaneBuilder::LoadFolder(const std::filesystem::path& folder) {
     std::vector<std::shared_ptr<const FoldPlaneTemplate>> planes;
     std::set<int> ids;
     for (const auto& file : files) {
-        std::ifstream stream(file);
-        std::stringstream text;
-        text << stream.rdbuf();
-        try {
-            auto plane = Build(text.str(), file.filename().string());
-            if (!ids.insert(plane->PlaneId()).second) {
-                throw FormatException(file.filename().string() + ": the plane id " +
-                                      std::to_string(plane->PlaneId()) + " is taken by an earlier file");
+        const std::string source = file.filename().string();
+        auto text = ReadText(file);
+        FoldPlaneData plane;
+        std::vector<std::string> problems =
+            text ? Check(*text, source, ids, &plane) : std::vector<std::string>{source + ": cannot be read"};
+        if (!problems.empty()) {
+            for (const std::string& problem : problems) {
+                Log::Error("Fold plane rejected: {}", problem);
             }
-            planes.push_back(std::move(plane));
+            continue;
+        }
+        try {
+            planes.push_back(Build(std::move(plane)));
         } catch (const std::exception& rejected) {
-            Log::Error("Fold plane rejected: {}", rejected.what());
+            Log::Error("Fold plane rejected: {}: {}", source, rejected.what());
         }
     }
     return planes;

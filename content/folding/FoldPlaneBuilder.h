@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,14 @@ public:
     static std::shared_ptr<const Gameplay::Folding::FoldPlaneTemplate> Build(const std::string& text,
                                                                              const std::string& source);
     static std::shared_ptr<const Gameplay::Folding::FoldPlaneTemplate> Build(FoldPlaneData plane);
+    // Every problem of one file, each a line naming `source` as the game logs it; empty for a sound
+    // plane. A file that does not read as a fold plane has one problem. `ids` holds the plane ids of the
+    // sound files checked before it and gains this one's. `read`, when given, receives the plane as read.
+    static std::vector<std::string> Check(const std::string& text, const std::string& source,
+                                          std::set<int>& ids, FoldPlaneData* read = nullptr);
+    static std::optional<std::string> ReadText(const std::filesystem::path& file);
     // Every *.json file of the folder, in file name order. A rejected file is left out of the list and
-    // its reason logged as an error; so is a plane whose id an earlier file has taken.
+    // each of its problems logged as an error; so is a plane whose id an earlier file has taken.
     static std::vector<std::shared_ptr<const Gameplay::Folding::FoldPlaneTemplate>>
     LoadFolder(const std::filesystem::path& folder);
 };

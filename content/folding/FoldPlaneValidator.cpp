@@ -30,83 +30,90 @@ bool Completed(const FoldPlaneData::Step& step, const Folded& folded, const std:
     return false;
 }
 
-std::string CheckData(const FoldPlaneData& plane) {
+// Every problem of the data, in the order the file holds them.
+std::vector<std::string> CheckData(const FoldPlaneData& plane) {
+    std::vector<std::string> problems;
     if (plane.planeId <= 0) {
-        return fmt::format("the plane id {} is not positive", plane.planeId);
+        problems.push_back(fmt::format("the plane id {} is not positive", plane.planeId));
     }
     if (plane.stepsCount <= 0) {
-        return fmt::format("stepsCount {} is not positive", plane.stepsCount);
+        problems.push_back(fmt::format("stepsCount {} is not positive", plane.stepsCount));
     }
     if (plane.steps.empty()) {
-        return "there are no steps";
+        problems.push_back("there are no steps");
     }
     std::set<std::string> names;
     for (const auto& flap : plane.flaps) {
         if (!names.insert(flap.name).second) {
-            return fmt::format("two flaps are named \"{}\"", flap.name);
+            problems.push_back(fmt::format("two flaps are named \"{}\"", flap.name));
         }
         if (flap.polygon.size() < 3) {
-            return fmt::format("flap \"{}\" has fewer than three corners", flap.name);
+            problems.push_back(fmt::format("flap \"{}\" has fewer than three corners", flap.name));
         }
         if (flap.hingeStart == flap.hingeEnd) {
-            return fmt::format("the hinge of flap \"{}\" is a single point", flap.name);
+            problems.push_back(fmt::format("the hinge of flap \"{}\" is a single point", flap.name));
         }
         if (!(flap.duration > 0)) {
-            return fmt::format("flap \"{}\" folds in {} seconds; it needs a positive duration", flap.name,
-                               flap.duration);
+            problems.push_back(fmt::format("flap \"{}\" folds in {} seconds; it needs a positive duration",
+                                           flap.name, flap.duration));
         }
     }
-    // Children: they must exist, and no flap may carry itself.
-    std::function<bool(const FoldPlaneData::Flap&, std::set<std::string>&)> carriesItself =
-        [&](const FoldPlaneData::Flap& flap, std::set<std::string>& path) {
-            if (!path.insert(flap.name).second) {
-                return true;
-            }
-            for (const auto& child : flap.children) {
-                const auto* carried = plane.FindFlap(child);
-                if (carried != nullptr && carriesItself(*carried, path)) {
-                    return true;
+    // Children: they must exist, and no flap may carry itself. A flap that carries one of a ring of
+    // flaps is not itself in the ring: only the ring's flaps are named.
+    std::function<bool(const FoldPlaneData::Flap&, const std::string&, std::set<std::string>&)>
+        carriesItself =
+            [&](const FoldPlaneData::Flap& flap, const std::string& start, std::set<std::string>& path) {
+                if (!path.insert(flap.name).second) {
+                    return flap.name == start;
                 }
-            }
-            path.erase(flap.name);
-            return false;
-        };
+                for (const auto& child : flap.children) {
+                    const auto* carried = plane.FindFlap(child);
+                    if (carried != nullptr && carriesItself(*carried, start, path)) {
+                        return true;
+                    }
+                }
+                path.erase(flap.name);
+                return false;
+            };
     for (const auto& flap : plane.flaps) {
         for (const auto& child : flap.children) {
             if (plane.FindFlap(child) == nullptr) {
-                return fmt::format("flap \"{}\" carries \"{}\", which is no flap", flap.name, child);
+                problems.push_back(
+                    fmt::format("flap \"{}\" carries \"{}\", which is no flap", flap.name, child));
             }
         }
         std::set<std::string> path;
-        if (carriesItself(flap, path)) {
-            return fmt::format("flap \"{}\" ends up carrying itself", flap.name);
+        if (carriesItself(flap, flap.name, path)) {
+            problems.push_back(fmt::format("flap \"{}\" ends up carrying itself", flap.name));
         }
     }
     std::set<int> ids;
     std::map<std::string, int> stepOfFlap;
     for (const auto& step : plane.steps) {
         if (!ids.insert(step.id).second) {
-            return fmt::format("two steps have the id {}", step.id);
+            problems.push_back(fmt::format("two steps have the id {}", step.id));
         }
         for (const auto& flap : step.flaps) {
             if (plane.FindFlap(flap) == nullptr) {
-                return fmt::format("step {} lists \"{}\", which is no flap", step.id, flap);
+                problems.push_back(fmt::format("step {} lists \"{}\", which is no flap", step.id, flap));
             }
             auto [other, added] = stepOfFlap.emplace(flap, step.id);
             if (!added) {
-                return fmt::format("flap \"{}\" is in steps {} and {}; a flap belongs to one step", flap,
-                                   other->second, step.id);
+                problems.push_back(
+                    fmt::format("flap \"{}\" is in steps {} and {}; a flap belongs to one step", flap,
+                                other->second, step.id));
             }
         }
         if (step.type == StepType::AnyFolded && step.next.size() != step.flaps.size()) {
-            return fmt::format("step {} has {} next ids for {} flaps", step.id, step.next.size(),
-                               step.flaps.size());
+            problems.push_back(fmt::format("step {} has {} next ids for {} flaps", step.id, step.next.size(),
+                                           step.flaps.size()));
         }
         if (step.type == StepType::Rotate && plane.FindStep(step.dependency) == nullptr) {
-            return fmt::format("the dependency {} of rotate step {} is no step", step.dependency, step.id);
+            problems.push_back(
+                fmt::format("the dependency {} of rotate step {} is no step", step.dependency, step.id));
         }
     }
-    return {};
+    return problems;
 }
 
 // Walks every way through the steps as the folding controller would, from the first step.
@@ -176,12 +183,20 @@ private:
 
 } // namespace
 
-std::string FoldPlaneValidator::Check(const FoldPlaneData& plane) {
-    std::string reason = CheckData(plane);
-    if (reason.empty()) {
-        reason = Walk(plane).Run();
+std::vector<std::string> FoldPlaneValidator::CheckAll(const FoldPlaneData& plane) {
+    std::vector<std::string> problems = CheckData(plane);
+    // The ways through the steps are followed only over sound data.
+    if (problems.empty()) {
+        if (std::string reason = Walk(plane).Run(); !reason.empty()) {
+            problems.push_back(std::move(reason));
+        }
     }
-    return reason;
+    return problems;
+}
+
+std::string FoldPlaneValidator::Check(const FoldPlaneData& plane) {
+    std::vector<std::string> problems = CheckAll(plane);
+    return problems.empty() ? std::string() : problems.front();
 }
 
 } // namespace Content

@@ -3,6 +3,7 @@
 #include "content/folding/FoldPlaneData.h"
 
 #include <string>
+#include <vector>
 
 namespace Content {
 
@@ -15,6 +16,9 @@ class FoldPlaneValidator {
 public:
     // Empty when the plane is sound; otherwise the first reason it is not.
     static std::string Check(const FoldPlaneData& plane);
+    // Every reason, in the order of the file (flaps, then steps); the ways through the steps are
+    // walked only when nothing else is wrong, and the first way that fails is reported.
+    static std::vector<std::string> CheckAll(const FoldPlaneData& plane);
 };
 
 } // namespace Content

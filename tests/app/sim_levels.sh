@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `tolvane sim --levels 2 --json` on a fresh data folder: boot, privacy, the first plane's folding, two
-# flights and their reward windows; one JSON line per level, then the summary.
+# flights and their reward windows; one JSON line per level (with the flight's track), then the summary.
 set -euo pipefail
 tolvane="$1"
 dir=$(mktemp -d)
@@ -15,15 +15,26 @@ if grep -q "Scene 'MainScreen' couldn't be loaded" "$dir/log"; then
     exit 0
 fi
 [ "$code" = 0 ] || fail "exit $code"
-python3 - "$dir/out" <<'PY' || fail "the report is not as expected"
-import json, sys
+python3 - "$dir/out" "$(dirname "$0")/../../assets/Levels" <<'PY' || fail "the report is not as expected"
+import glob, json, sys
+level_files = sorted(glob.glob(sys.argv[2] + "/*.json"))
 
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 3, f"{len(lines)} lines"
 fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms"]
 levels = [json.loads(line) for line in lines[:2]]
 for number, level in enumerate(levels, 1):
-    assert list(level) == fields, list(level)
+    # The flight's track follows the fields every line has.
+    assert list(level) == fields + ["timeline", "path", "rings"], list(level)
+    times = [t for t, _ in level["timeline"]]
+    assert times == sorted(times) and times[0] == 0 and len(level["path"]) == len(times), level
+    assert level["timeline"][-1][1] == level["live_planes"], level
+    xs = [x for x, _ in level["path"]]
+    assert xs == sorted(xs) and all(abs(z) <= 10 for _, z in level["path"]), level
+    # Rings are named by their place in the level file.
+    rings = json.load(open(level_files[level["index"]]))["rings"]
+    for t, index, kind, value in level["rings"]:
+        assert 0 < t <= times[-1] and (rings[index]["type"], rings[index]["value"]) == (kind, value), level
     assert (level["level"], level["index"], level["result"]) == (number, number - 1, "completed"), level
     assert level["live_planes"] >= 1 and level["reward"] > 0, level
     assert level["sim_seconds"] > 6.6, level  # the finish sequence alone takes 6.6 s

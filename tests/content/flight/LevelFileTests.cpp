@@ -134,7 +134,8 @@ TEST(LevelFile, RejectsABrokenFileNamingTheFieldAndTheReason) {
          "obstacles[1].spin", "does not spin"},
         {"bar sweeping a ring",
          [](json& l) {
-             l["obstacles"][1] = {{"kind", "rotatingBar"}, {"x", 104}, {"z", 0}, {"spin", {0, 90, 0}}};
+             l["obstacles"][1] = {
+                 {"kind", "rotatingBar"}, {"x", 104}, {"z", -3}, {"length", 8}, {"spin", {0, 90, 0}}};
          },
          "rings[0]", "within reach of obstacles[1]"},
         {"too few pieces", [](json& l) { l["breakables"][0]["columns"] = 2; }, "breakables[0]", "8 pieces"},
@@ -148,6 +149,10 @@ TEST(LevelFile, RejectsABrokenFileNamingTheFieldAndTheReason) {
         EXPECT_EQ(field, c.field) << c.what << ": " << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(message.rfind("Level_Test.json: ", 0), 0u) << c.what << ": " << message;
+        // One fault is one problem: nothing else is reported because of it.
+        auto problems = LevelFile::Check("Level_Test.json", level.dump());
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << (problems.empty() ? "" : problems[1].what());
+        EXPECT_EQ(problems[0].what(), message) << c.what;
     }
 
     std::string field = "(none)";
@@ -158,6 +163,50 @@ TEST(LevelFile, RejectsABrokenFileNamingTheFieldAndTheReason) {
         EXPECT_NE(std::string(error.what()).find("Level_Cut.json: not valid JSON"), std::string::npos);
     }
     EXPECT_EQ(field, "");
+}
+
+TEST(LevelFile, CheckListsEveryProblemInDocumentOrder) {
+    json level = Fixture();
+    level["reward"] = 0;
+    level["path"]["points"][1]["x"] = -5;
+    level["rings"][0]["type"] = "Power";
+    level["rings"][0]["x"] = 5;
+    level["rings"][1]["value"] = 0;
+    level["rings"].push_back({{"type", "Add"}, {"value", 3}, {"x", 100}, {"z", -6}}); // on rings[0]'s spot
+    level["obstacles"][0]["kind"] = "laser";
+    level["obstacles"].push_back(
+        {{"kind", "car"}, {"x", 300}, {"z", 0}, {"route", {{0, 1}, {0}}}, {"lap", 0}});
+    level["breakables"][0]["colour"] = "red";
+    std::vector<std::string> expected = {
+        "Level_Test.json: reward: out of range (1 to 100000): 0",
+        "Level_Test.json: path.points[1].x: out of range (0 to 1000000): -5",
+        "Level_Test.json: rings[0].type: unknown type \"Power\" (Add, Subtract, Multiply or Divide)",
+        "Level_Test.json: rings[0].x: out of range (30 to 1000000): 5",
+        "Level_Test.json: rings[1].value: a Divide ring by 0",
+        "Level_Test.json: obstacles[0].kind: unknown kind \"laser\" (bomb, drone, rotatingBar, levitating or "
+        "car)",
+        "Level_Test.json: obstacles[1].route[1]: expected an array of 2 numbers, found an array of 1",
+        "Level_Test.json: obstacles[1].lap: out of range (0.5 to 60): 0",
+        "Level_Test.json: breakables[0].colour: unknown field",
+    };
+    std::vector<std::string> found;
+    for (const auto& problem : LevelFile::Check("Level_Test.json", level.dump())) {
+        found.push_back(problem.what());
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(ErrorOf(level), expected[0]);
+
+    // Faults between parts that read are all named too.
+    json crowded = Fixture();
+    crowded["rings"][1] = {{"type", "Add"}, {"value", 1}, {"x", 101}, {"z", -6}};
+    crowded["rings"].push_back({{"type", "Add"}, {"value", 1}, {"x", 250}, {"z", 1}});
+    found.clear();
+    for (const auto& problem : LevelFile::Check("Level_Test.json", crowded.dump())) {
+        found.push_back(problem.what());
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"Level_Test.json: rings[1]: overlaps rings[0]",
+                                               "Level_Test.json: rings[2]: within reach of obstacles[0]"}));
+    EXPECT_TRUE(LevelFile::Check("Level_Test.json", Fixture().dump()).empty());
 }
 
 class LevelTemplateTest : public Testing::EngineTest {

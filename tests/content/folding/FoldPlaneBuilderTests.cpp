@@ -90,6 +90,31 @@ TEST(FoldPlaneValidatorTest, PlanesThatBreakARuleAreRejectedWithTheReason) {
     }
 }
 
+TEST(FoldPlaneValidatorTest, EveryProblemIsListedAndTheFirstIsTheGamesReason) {
+    Json plane = SoundPlane();
+    plane["flaps"][1]["duration"] = 0;
+    plane["flaps"][2]["children"] = {"Nowhere"};
+    plane["steps"][1]["next"] = {3};
+    plane["steps"][2]["dependency"] = 42;
+    auto problems = FoldPlaneValidator::CheckAll(FoldPlaneReader::Read(plane.dump(), "test.json"));
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "flap \"B\" folds in 0 seconds; it needs a positive duration",
+                            "flap \"C\" carries \"Nowhere\", which is no flap",
+                            "step 2 has 1 next ids for 2 flaps",
+                            "the dependency 42 of rotate step 3 is no step",
+                        }));
+    EXPECT_EQ(Reason(plane), problems[0]);
+
+    // A flap that carries one of a ring of flaps is not named as carrying itself.
+    Json ring = SoundPlane();
+    ring["flaps"][0]["children"] = {"B"};
+    ring["flaps"][1]["children"] = {"C"};
+    ring["flaps"][2]["children"] = {"B"};
+    EXPECT_EQ(FoldPlaneValidator::CheckAll(FoldPlaneReader::Read(ring.dump(), "test.json")),
+              (std::vector<std::string>{"flap \"B\" ends up carrying itself",
+                                        "flap \"C\" ends up carrying itself"}));
+}
+
 TEST(FoldPlaneReaderTest, MalformedFilesNameTheFileAndTheMember) {
     EXPECT_THROW(FoldPlaneReader::Read("{", "broken.json"), FormatException);
     Json plane = SoundPlane();
