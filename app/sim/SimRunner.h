@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sim/BotClock.h"
 #include "app/sim/Finger.h"
 #include "app/sim/LevelResult.h"
 #include "app/sim/SimOptions.h"
@@ -30,7 +31,8 @@ class SimRunner {
 public:
     // Seconds an element must have been tappable before the runner taps it, as a player's reaction.
     static constexpr double ReactionSeconds = 0.25;
-    // Most real seconds the runner waits after the last level for its save to be written.
+    // Most real seconds the runner waits after the last level for its save to be written (a bound for a
+    // stuck disk; the wait ends as soon as the write is done).
     static constexpr double SettleSeconds = 10;
 
     SimRunner(SimOptions options, std::FILE* out);
@@ -50,6 +52,7 @@ private:
         LevelResult result;
         double simStart = 0;
         std::chrono::steady_clock::time_point wallStart;
+        double botStartMs = 0;
         bool started = false;
         bool finished = false;
         bool resultTapped = false;
@@ -77,6 +80,7 @@ private:
     SimOptions _options;
     std::FILE* _out;
     Finger _finger;
+    BotClock _botClock; // the players' share of the real time
     std::optional<Current> _current;
     std::vector<LevelResult> _results;
     SimSummary _summary;
