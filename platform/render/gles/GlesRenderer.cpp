@@ -16,6 +16,14 @@ GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFontFile()), _sprites(_sc
 int GlesRenderer::Render(int width, int height) {
     ++_frame;
     _list.Gather();
+    // The interface is recorded first: when an opaque layer of it hides the whole screen, the world
+    // behind it is not drawn at all.
+    _ui.Begin(width, height);
+    for (const Canvas* canvas : _list.canvases) {
+        _ui.DrawCanvas(*canvas);
+    }
+    _ads.Draw(_ui, width, height);
+
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     static const RenderSettings defaults;
@@ -27,14 +35,10 @@ int GlesRenderer::Render(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     int calls = 0;
-    if (Camera* camera = Camera::Main()) {
+    Camera* camera = Camera::Main();
+    if (camera != nullptr && !_ui.covered()) {
         calls += _scene.Draw(_list, *camera, width, height, _frame);
     }
-    _ui.Begin(width, height);
-    for (const Canvas* canvas : _list.canvases) {
-        _ui.DrawCanvas(*canvas);
-    }
-    _ads.Draw(_ui, width, height);
     calls += _ui.End();
 
     // Leave the state a later overlay (the debug panel) expects to start from.

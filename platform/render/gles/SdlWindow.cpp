@@ -145,6 +145,12 @@ void SdlWindow::Finish() {
     glFinish();
 }
 
+void SdlWindow::Swap() {
+    SDL_GL_MakeCurrent(_handles->window, _handles->context);
+    SDL_GL_SwapWindow(_handles->window);
+    glFlush();
+}
+
 int SdlWindow::width() const {
     return _handles->width;
 }
@@ -317,6 +323,9 @@ void SdlWindow::OnRender() {
         WindowOverlay::List()[i]->Draw();
     }
     SDL_GL_SwapWindow(_handles->window);
+    // A swap of a surface nobody shows (the offscreen driver's) hands the software renderer nothing to
+    // finish: without a flush it would keep every frame's commands and buffers queued, and grow.
+    glFlush();
 }
 
 void SdlWindow::SaveScreenshot(const std::filesystem::path& file) {

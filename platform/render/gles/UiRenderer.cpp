@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Platform::Gles {
 namespace {
@@ -31,7 +32,9 @@ void main() {
 }
 )";
 
-const char* UiFragment = R"(#version 300 es
+// KIND picks what a pixel does: 0 multiplies by the texture, 1 reads a glyph's distance field, 2 is
+// the vertex colour alone (no texture read: large plain layers cost the least a pixel can).
+const char* UiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -39,20 +42,24 @@ in vec4 vColor;
 in float vKind;
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    // Glyphs: the texture holds a distance field; the edge is softened over about one screen pixel.
-    float width = max(fwidth(texel.r) * 0.75, 1e-3);
-    float glyph = smoothstep(0.5 - width, 0.5 + width, texel.r);
     vec4 color = vColor;
-    if (vKind < 0.5) {
-        color *= texel;
-    } else if (vKind < 1.5) {
-        color.a *= glyph;
-    }
+#if KIND == 0
+    color *= texture(uTexture, vUv);
     if (color.a < 0.002) discard;
+#elif KIND == 1
+    // Glyphs: the texture holds a distance field; the edge is softened over about one screen pixel.
+    float distance = texture(uTexture, vUv).r;
+    float width = max(fwidth(distance) * 0.75, 1e-3);
+    color.a *= smoothstep(0.5 - width, 0.5 + width, distance);
+    if (color.a < 0.002) discard;
+#endif
     fragColor = color;
 }
 )";
+
+std::string FragmentOf(int kind) {
+    return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + UiFragment;
+}
 
 // Screen pixels per canvas unit inside an element (its canvas's scale and every local scale above it).
 float UnitScale(const RectTransform& rect) {
@@ -70,75 +77,109 @@ float UnitScale(const RectTransform& rect) {
 
 } // namespace
 
-UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites)
-    : _font(font), _sprites(sprites), _program(UiVertex, UiFragment) {
-    glGenVertexArrays(1, &_array);
-    glGenBuffers(1, &_buffer);
-    glBindVertexArray(_array);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sprites(sprites) {
+    for (int kind = 0; kind < KindCount; ++kind) {
+        Shader& shader = _shaders[size_t(kind)];
+        shader.program = GlProgram(UiVertex, FragmentOf(kind).c_str());
+        shader.program.Use();
+        shader.screen = shader.program.Uniform("uScreen");
+        glUniform1i(shader.program.Uniform("uTexture"), 0);
+    }
+    glUseProgram(0);
     const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    for (Stream& stream : _streams) {
+        glBindVertexArray(stream.array);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    }
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-UiRenderer::~UiRenderer() {
-    glDeleteVertexArrays(1, &_array);
-    glDeleteBuffers(1, &_buffer);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Begin(int width, int height) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
-    _calls = 0;
     _vertices.clear();
-    _texture = _font.texture();
+    _batches.clear();
+    _covered = false;
+}
+
+GLuint UiRenderer::Upload() {
+    Stream& stream = _streams[_nextStream];
+    _nextStream = (_nextStream + 1) % StreamCount;
+    const size_t bytes = _vertices.size() * sizeof(Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
+    if (bytes > stream.capacity) {
+        // Grown in steps, so that a slowly growing interface does not make new storage every frame.
+        stream.capacity = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    return stream.array;
 }
 
 int UiRenderer::End() {
-    Flush();
-    return _calls;
-}
-
-void UiRenderer::Flush() {
     if (_vertices.empty()) {
-        return;
+        return 0;
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _program.Use();
-    glUniform2f(_program.Uniform("uScreen"), float(_width), float(_height));
-    glUniform1i(_program.Uniform("uTexture"), 0);
+    glBindVertexArray(Upload());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glBindVertexArray(_array);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(Vertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    int kind = -1;
+    GLuint texture = 0;
+    for (const Batch& batch : _batches) {
+        if (batch.kind != kind) {
+            kind = batch.kind;
+            const Shader& shader = _shaders[size_t(kind)];
+            shader.program.Use();
+            glUniform2f(shader.screen, float(_width), float(_height));
+        }
+        if (batch.kind != Plain && batch.texture != texture) {
+            texture = batch.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    ++_calls;
+    const int calls = int(_batches.size());
     _vertices.clear();
+    _batches.clear();
+    return calls;
 }
 
 void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture) {
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) {
         return;
     }
-    if (kind != Plain && texture != _texture) {
-        Flush();
-        _texture = texture;
+    if (kind == Plain) {
+        texture = 0;
+        const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+        if (color.a >= 0.999f && rect.x <= 0 && rect.y <= 0 && x1 >= float(_width) && y1 >= float(_height)) {
+            // Nothing drawn so far shows through this one.
+            _vertices.clear();
+            _batches.clear();
+            _covered = true;
+        }
     }
+    if (_batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture) {
+        _batches.push_back({kind, texture, GLint(_vertices.size()), 0});
+    }
+    _batches.back().count += 6;
     const float k = float(kind);
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k};
