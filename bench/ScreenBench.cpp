@@ -159,8 +159,8 @@ void BM_WindowScreens(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowScreens)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The least a frame can cost: a scene of a camera and nothing else, beside a raw clear and swap of the
-// same window.
+// The least a frame can cost: a scene of a camera and nothing else (still, then turning so that every
+// frame is drawn), beside a raw clear and swap of the same window.
 void BM_EmptySceneFloor(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Off);
     Engine engine;
@@ -174,9 +174,21 @@ void BM_EmptySceneFloor(benchmark::State& state) {
     eye->SetTag("MainCamera");
     eye->AddComponent<Camera>();
     engine.RunFrames(10);
-    double scene = 0, raw = 0;
+    double scene = 0, turning = 0, raw = 0;
     for (auto _ : state) {
         scene = MedianFrame(engine, *window, 60);
+        // The same scene with the camera turning a little every frame: every frame is drawn.
+        std::vector<double> drawn;
+        for (int i = 0; i < 60; ++i) {
+            eye->transform().Rotate({0, 0.2f, 0});
+            auto start = std::chrono::steady_clock::now();
+            engine.Step(1.0 / 60);
+            window->Finish();
+            drawn.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(drawn.begin(), drawn.begin() + 30, drawn.end());
+        turning = drawn[30];
         std::vector<double> frames;
         for (int i = 0; i < 60; ++i) {
             auto start = std::chrono::steady_clock::now();
@@ -191,8 +203,10 @@ void BM_EmptySceneFloor(benchmark::State& state) {
         raw = frames[30];
     }
     state.counters["empty_scene_ms"] = scene;
+    state.counters["empty_scene_turning_ms"] = turning;
     state.counters["clear_swap_ms"] = raw;
     state.counters["empty_vs_clear"] = raw > 0 ? scene / raw : 0;
+    state.counters["turning_vs_clear"] = raw > 0 ? turning / raw : 0;
 }
 BENCHMARK(BM_EmptySceneFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 

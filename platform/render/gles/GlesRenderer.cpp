@@ -8,12 +8,18 @@
 #include <cstring>
 
 namespace Platform::Gles {
+namespace {
+
+// An interface of at least this many screens of quads (a window and its backdrop) is worth a layer.
+constexpr float LayerArea = 1.1f;
+
+} // namespace
 
 GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFontFile()), _sprites(_scene), _ui(_font, _sprites) {
     _sprites.Bake(UiSprites::Atlas());
 }
 
-int GlesRenderer::Render(int width, int height) {
+int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSignature) {
     ++_frame;
     _list.Gather();
     // The interface is recorded first: when an opaque layer of it hides the whole screen, the world
@@ -24,22 +30,79 @@ int GlesRenderer::Render(int width, int height) {
     }
     _ads.Draw(_ui, width, height);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
     static const RenderSettings defaults;
     const RenderSettings& settings = _list.settings != nullptr ? *_list.settings : defaults;
-    Color clear = settings.skyHorizonColor;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Camera* camera = Camera::Main();
+    const bool world = camera != nullptr && !_ui.covered();
+    Signature ui;
+    ui.Add(_ui.Signature());
+    ui.Add(_sprites.bakes());
+    const uint64_t interfaceSignature = ui.value();
+    const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
+    Signature whole;
+    whole.Add(interfaceSignature);
+    whole.Add(world);
+    whole.Add(worldSignature);
+    whole.Add(settings.skyHorizonColor);
+    whole.Add(width);
+    whole.Add(height);
+    const uint64_t frameSignature = whole.value();
+    const bool sameWorld = world && worldSignature == _lastWorld;
+    const bool sameInterface = interfaceSignature == _lastInterface;
+    _lastFrame = frameSignature;
+    _lastWorld = worldSignature;
+    _lastInterface = interfaceSignature;
+    if (unlessSignature && *unlessSignature == frameSignature) {
+        _list.Clear();
+        _lastDrawCalls = 0;
+        return -1;
+    }
 
     int calls = 0;
-    Camera* camera = Camera::Main();
-    if (camera != nullptr && !_ui.covered()) {
-        calls += _scene.Draw(_list, *camera, width, height, _frame);
+    auto clear = [&] {
+        Color color = settings.skyHorizonColor;
+        glClearColor(color.r, color.g, color.b, 1);
+        glClearDepthf(1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (sameWorld) {
+        // At rest since the last frame: drawn once more into the copy, which later frames only show.
+        if (!_cache.world.ValidFor(width, height)) {
+            _cache.world.Bind(width, height, true);
+            clear();
+            calls += _scene.Draw(_list, *camera, width, height, _frame);
+            _cache.world.valid = true;
+        }
+        _cache.ShowWorld(width, height);
+    } else {
+        _cache.world.valid = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        clear();
+        if (world) {
+            calls += _scene.Draw(_list, *camera, width, height, _frame);
+        }
     }
-    calls += _ui.End();
+    // A window's worth of interface over a moving world: drawn once into its layer, then laid on.
+    if (world && !sameWorld && sameInterface && _ui.area() >= LayerArea) {
+        if (!_cache.interface.ValidFor(width, height)) {
+            _cache.interface.Bind(width, height, false);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            calls += _ui.End();
+            _cache.interface.valid = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+        _cache.CompositeInterface();
+        calls += 1;
+    } else {
+        if (!sameInterface) {
+            _cache.interface.valid = false;
+        }
+        calls += _ui.End();
+    }
 
     // Leave the state a later overlay (the debug panel) expects to start from.
     glBindVertexArray(0);

@@ -1,6 +1,7 @@
 #include "platform/render/gles/UiRenderer.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/gles/FrameCache.h"
 #include "platform/render/gles/SpriteBaker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -75,6 +76,14 @@ float UnitScale(const RectTransform& rect) {
     return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
 }
 
+// Whether a sprite is plain white everywhere inside its nine-slice borders: a rounded rectangle whose
+// corners fit in its borders.
+bool SolidInside(const Sprite& sprite) {
+    const Vector4& b = sprite.border;
+    return sprite.source == Sprite::Source::Blank ||
+           (sprite.source == Sprite::Source::RoundedRect && std::min({b.x, b.y, b.z, b.w}) >= sprite.cornerRadius);
+}
+
 } // namespace
 
 UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sprites(sprites) {
@@ -111,6 +120,20 @@ void UiRenderer::Begin(int width, int height) {
     _vertices.clear();
     _batches.clear();
     _covered = false;
+    _area = 0;
+}
+
+uint64_t UiRenderer::Signature() const {
+    Gles::Signature s;
+    s.Add(_width);
+    s.Add(_height);
+    s.Add(_vertices.data(), _vertices.size() * sizeof(Vertex));
+    for (const Batch& batch : _batches) {
+        s.Add(int(batch.kind));
+        s.Add(batch.texture);
+        s.Add(batch.count);
+    }
+    return s.value();
 }
 
 GLuint UiRenderer::Upload() {
@@ -174,12 +197,14 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
             _vertices.clear();
             _batches.clear();
             _covered = true;
+            _area = 0;
         }
     }
     if (_batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture) {
         _batches.push_back({kind, texture, GLint(_vertices.size()), 0});
     }
     _batches.back().count += 6;
+    _area += rect.width * rect.height / (float(_width) * float(_height));
     const float k = float(kind);
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k};
@@ -206,7 +231,7 @@ void UiRenderer::Rounded(const Rect& rect, float radius, const Color& color) {
     float pixels = panel->border.x * radius / std::max(panel->cornerRadius, 1.0f);
     Vector4 border(pixels);
     Vector4 borderUv = panel->border / Vector4(panel->size.x, panel->size.y, panel->size.x, panel->size.y);
-    Sliced(rect, region->uv, border, borderUv, color, region->texture);
+    Sliced(rect, region->uv, border, borderUv, color, region->texture, SolidInside(*panel));
 }
 
 void UiRenderer::Disc(const Vector2& center, float radius, const Color& color) {
@@ -219,7 +244,7 @@ void UiRenderer::Disc(const Vector2& center, float radius, const Color& color) {
 }
 
 void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels,
-                        const Vector4& borderUv, const Color& color, GLuint texture) {
+                        const Vector4& borderUv, const Color& color, GLuint texture, bool solidCentre) {
     // Borders never overlap: in a rectangle smaller than both borders they shrink together.
     float horizontal = borderPixels.x + borderPixels.z;
     float vertical = borderPixels.y + borderPixels.w;
@@ -234,9 +259,16 @@ void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& bord
     float vs[4] = {uv.y, uv.y + dv * borderUv.y, uv.w - dv * borderUv.w, uv.w};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
+            if (solidCentre && row == 1 && column == 1) {
+                continue;
+            }
             Rect cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
             Quad(cell, {us[column], vs[row], us[column + 1], vs[row + 1]}, color, Textured, texture);
         }
+    }
+    if (solidCentre) {
+        // The cells do not overlap, so the middle may come last, with the borders in one batch before it.
+        Solid({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, color);
     }
 }
 
@@ -267,14 +299,15 @@ void UiRenderer::DrawImage(const Image& image) {
     const Sprite* sprite = image.sprite();
     const SpriteAtlas* atlas = sprite != nullptr ? image.atlas() : nullptr;
     const SpriteBaker::Region* region = atlas != nullptr ? _sprites.Find(*atlas, *sprite) : nullptr;
-    if (region == nullptr) {
-        Solid(screen, color);
+    if (region == nullptr || sprite->source == Sprite::Source::Blank) {
+        Solid(screen, color); // a blank sprite is plain white: the same pixels without a texture read
         return;
     }
     if (image.type() == Image::Type::Sliced && sprite->size.x > 0 && sprite->size.y > 0) {
         Vector4 borderUv =
             sprite->border / Vector4(sprite->size.x, sprite->size.y, sprite->size.x, sprite->size.y);
-        Sliced(screen, region->uv, sprite->border * UnitScale(*rect), borderUv, color, region->texture);
+        Sliced(screen, region->uv, sprite->border * UnitScale(*rect), borderUv, color, region->texture,
+               SolidInside(*sprite));
         return;
     }
     Quad(screen, region->uv, color, Textured, region->texture);

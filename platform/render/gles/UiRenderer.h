@@ -42,6 +42,11 @@ public:
     void Begin(int width, int height);
     // Whether an opaque layer recorded since Begin hides the whole screen.
     bool covered() const { return _covered; }
+    // What the recorded quads would draw: equal signatures draw equal pixels (with equal textures).
+    uint64_t Signature() const;
+    // The recorded quads' area, in screens (1: as much as the whole screen).
+    float area() const { return _area; }
+    bool empty() const { return _vertices.empty(); }
     // Draws what was recorded since Begin; returns the draw calls made.
     int End();
 
@@ -83,8 +88,9 @@ private:
 
     // Every quad goes through here: it joins the open batch or starts the next one.
     void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture);
+    // Nine cells; with `solidCentre` (a sprite plain inside its borders) the middle one reads no texture.
     void Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels, const Vector4& borderUv,
-                const Color& color, GLuint texture);
+                const Color& color, GLuint texture, bool solidCentre);
     void DrawImage(const Image& image);
     void DrawLabel(const Text& text);
     // Uploads the recorded vertices into the next stream; the vertex array to draw them with.
@@ -100,6 +106,7 @@ private:
     std::vector<Graphic*> _graphics;
     int _width = 1, _height = 1;
     bool _covered = false;
+    float _area = 0;
 };
 
 } // namespace Platform::Gles
