@@ -34,13 +34,17 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const RenderSettings& settings = _list.settings != nullptr ? *_list.settings : defaults;
     Camera* camera = Camera::Main();
     const bool world = camera != nullptr && !_ui.covered();
+    // The topmost window (or, without one, the whole interface) may be kept as a layer.
+    const size_t layerStart = _ui.layerStart();
     Signature ui;
-    ui.Add(_ui.Signature());
+    ui.Add(_ui.Signature(layerStart));
     ui.Add(_sprites.bakes());
+    ui.Add(layerStart == 0);
     const uint64_t interfaceSignature = ui.value();
     const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
     Signature whole;
-    whole.Add(interfaceSignature);
+    whole.Add(_ui.Signature());
+    whole.Add(_sprites.bakes());
     whole.Add(world);
     whole.Add(worldSignature);
     whole.Add(settings.skyHorizonColor);
@@ -84,13 +88,15 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             calls += _scene.Draw(_list, *camera, width, height, _frame);
         }
     }
-    // A window's worth of interface over a moving world: drawn once into its layer, then laid on.
-    if (world && !sameWorld && sameInterface && _ui.area() >= LayerArea) {
+    // A window that stays the same over a changing frame: drawn once into its layer, then laid on over
+    // the world and the interface beneath it.
+    if (sameInterface && _ui.Area(layerStart) >= LayerArea) {
+        calls += _ui.Draw(0, layerStart);
         if (!_cache.interface.ValidFor(width, height)) {
             _cache.interface.Bind(width, height, false);
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
-            calls += _ui.End();
+            calls += _ui.Draw(layerStart, _ui.batchCount());
             _cache.interface.valid = true;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);

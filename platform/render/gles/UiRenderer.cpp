@@ -76,6 +76,9 @@ float UnitScale(const RectTransform& rect) {
     return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
 }
 
+// A plain rectangle over the whole screen at least this opaque is a window's backdrop.
+constexpr float BackdropAlpha = 0.3f;
+
 // Whether a sprite is plain white everywhere inside its nine-slice borders: a rounded rectangle whose
 // corners fit in its borders.
 bool SolidInside(const Sprite& sprite) {
@@ -120,20 +123,33 @@ void UiRenderer::Begin(int width, int height) {
     _vertices.clear();
     _batches.clear();
     _covered = false;
-    _area = 0;
+    _layerStart = 0;
+    _uploaded = 0;
 }
 
-uint64_t UiRenderer::Signature() const {
+uint64_t UiRenderer::Signature(size_t firstBatch) const {
     Gles::Signature s;
     s.Add(_width);
     s.Add(_height);
-    s.Add(_vertices.data(), _vertices.size() * sizeof(Vertex));
-    for (const Batch& batch : _batches) {
-        s.Add(int(batch.kind));
-        s.Add(batch.texture);
-        s.Add(batch.count);
+    if (firstBatch < _batches.size()) {
+        const size_t first = size_t(_batches[firstBatch].first);
+        s.Add(_vertices.data() + first, (_vertices.size() - first) * sizeof(Vertex));
+    }
+    for (size_t i = firstBatch; i < _batches.size(); ++i) {
+        s.Add(int(_batches[i].kind));
+        s.Add(_batches[i].texture);
+        s.Add(_batches[i].count);
     }
     return s.value();
+}
+
+float UiRenderer::Area(size_t firstBatch) const {
+    float area = 0;
+    const size_t first = firstBatch < _batches.size() ? size_t(_batches[firstBatch].first) : _vertices.size();
+    for (size_t v = first; v + 5 < _vertices.size(); v += 6) {
+        area += (_vertices[v + 2].x - _vertices[v].x) * (_vertices[v + 2].y - _vertices[v].y);
+    }
+    return area / (float(_width) * float(_height));
 }
 
 GLuint UiRenderer::Upload() {
@@ -151,18 +167,31 @@ GLuint UiRenderer::Upload() {
 }
 
 int UiRenderer::End() {
-    if (_vertices.empty()) {
+    const int calls = Draw(0, _batches.size());
+    _vertices.clear();
+    _batches.clear();
+    return calls;
+}
+
+int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
+    endBatch = std::min(endBatch, _batches.size());
+    if (firstBatch >= endBatch) {
         return 0;
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(Upload());
+    // One upload a frame, however many parts of it are drawn.
+    if (_uploaded == 0) {
+        _uploaded = Upload();
+    }
+    glBindVertexArray(_uploaded);
     glActiveTexture(GL_TEXTURE0);
     int kind = -1;
     GLuint texture = 0;
-    for (const Batch& batch : _batches) {
+    for (size_t i = firstBatch; i < endBatch; ++i) {
+        const Batch& batch = _batches[i];
         if (batch.kind != kind) {
             kind = batch.kind;
             const Shader& shader = _shaders[size_t(kind)];
@@ -179,32 +208,34 @@ int UiRenderer::End() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    const int calls = int(_batches.size());
-    _vertices.clear();
-    _batches.clear();
-    return calls;
+    return int(endBatch - firstBatch);
 }
 
 void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture) {
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) {
         return;
     }
+    bool layer = false;
     if (kind == Plain) {
         texture = 0;
         const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-        if (color.a >= 0.999f && rect.x <= 0 && rect.y <= 0 && x1 >= float(_width) && y1 >= float(_height)) {
+        const bool wholeScreen = rect.x <= 0 && rect.y <= 0 && x1 >= float(_width) && y1 >= float(_height);
+        if (wholeScreen && color.a >= 0.999f) {
             // Nothing drawn so far shows through this one.
             _vertices.clear();
             _batches.clear();
             _covered = true;
-            _area = 0;
         }
+        // A window's backdrop: the window begins here.
+        layer = wholeScreen && color.a >= BackdropAlpha;
     }
-    if (_batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture) {
+    if (layer || _batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture) {
         _batches.push_back({kind, texture, GLint(_vertices.size()), 0});
     }
+    if (layer) {
+        _layerStart = _batches.size() - 1;
+    }
     _batches.back().count += 6;
-    _area += rect.width * rect.height / (float(_width) * float(_height));
     const float k = float(kind);
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k};

@@ -42,12 +42,19 @@ public:
     void Begin(int width, int height);
     // Whether an opaque layer recorded since Begin hides the whole screen.
     bool covered() const { return _covered; }
-    // What the recorded quads would draw: equal signatures draw equal pixels (with equal textures).
-    uint64_t Signature() const;
-    // The recorded quads' area, in screens (1: as much as the whole screen).
-    float area() const { return _area; }
-    bool empty() const { return _vertices.empty(); }
-    // Draws what was recorded since Begin; returns the draw calls made.
+    // The first batch of the topmost window: from its backdrop (a plain rectangle over the whole screen,
+    // translucent or not) up. 0 when there is none: then the whole interface counts as one layer.
+    size_t layerStart() const { return _layerStart; }
+    size_t batchCount() const { return _batches.size(); }
+    // What the batches from `firstBatch` on would draw: equal signatures draw equal pixels (with equal
+    // textures).
+    uint64_t Signature(size_t firstBatch = 0) const;
+    // The area of their quads, in screens (1: as much as the whole screen).
+    float Area(size_t firstBatch = 0) const;
+    // Draws the batches [firstBatch, endBatch) of what was recorded since Begin (the vertices go up once
+    // a frame); returns the draw calls made.
+    int Draw(size_t firstBatch, size_t endBatch);
+    // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
 
     // Every active graphic of a root canvas, in its drawing order.
@@ -106,7 +113,8 @@ private:
     std::vector<Graphic*> _graphics;
     int _width = 1, _height = 1;
     bool _covered = false;
-    float _area = 0;
+    size_t _layerStart = 0;
+    GLuint _uploaded = 0; // this frame's vertex array, once its vertices went up
 };
 
 } // namespace Platform::Gles

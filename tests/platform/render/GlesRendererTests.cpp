@@ -226,8 +226,8 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     text->SetText("Paused");
     text->SetFontSize(120);
     text->SetAlignment(TextAnchor::MiddleCenter);
+    auto direct = Capture(); // the first frame of its kind: everything drawn as it is
     Frame();
-    auto direct = Capture(); // drawn as it is, the first of its kind
     Frame();
     Frame();
     EXPECT_EQ(window->lastDrawCalls(), 0) << "the window showed this frame already";
