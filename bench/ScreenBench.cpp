@@ -129,26 +129,26 @@ void BM_WindowScreens(benchmark::State& state) {
             engine.RunFor(1.5);
             auto& windows = ManagersHolder::GetManager<WindowsManager>();
             state.counters["start_screen_ms"] = MedianFrame(engine, *window);
+            // A window's median frame; over the flight, less the flight's median just before it opened.
             auto shown = [&](const std::string& name, Core::UI::Windows::WindowArgs args, const char* counter,
-                             double base) {
+                             bool overFlight) {
+                double base = overFlight ? MedianFrame(engine, *window, Frames / 2) : 0;
                 windows.Open(name, std::move(args));
                 engine.RunFor(0.8);
                 state.counters[counter] = MedianFrame(engine, *window) - base;
                 windows.Close(name);
                 engine.RunFor(0.8);
             };
-            shown("SettingsWindow", {}, "settings_ms", 0);
-            shown("ShopWindow", {}, "shop_ms", 0);
+            shown("SettingsWindow", {}, "settings_ms", false);
+            shown("ShopWindow", {}, "shop_ms", false);
 
             Testing::TapByPath(engine, "startButton", 1.0);
-            double flight = MedianFrame(engine, *window);
-            state.counters["flight_ms"] = flight;
+            state.counters["flight_ms"] = MedianFrame(engine, *window);
             using SkinType = Gameplay::Skins::SkinsManager::SkinType;
-            shown("LevelFailWindow", {3, std::string("Level_01")}, "level_fail_added_ms", flight);
+            shown("LevelFailWindow", {3, std::string("Level_01")}, "level_fail_added_ms", true);
             shown("PlaneUnlockedWindow", {SkinType::Plane, 3, 4, std::function<void()>([] {})},
-                  "plane_unlocked_added_ms", flight);
-            shown("LevelCompleteWindow", {12, std::function<void()>([] {}), 1}, "level_complete_added_ms",
-                  flight);
+                  "plane_unlocked_added_ms", true);
+            shown("LevelCompleteWindow", {12, std::function<void()>([] {}), 1}, "level_complete_added_ms", true);
         }
         engine.NotifyQuit();
     }
