@@ -240,6 +240,19 @@ void SdlWindow::OnInput() {
             continue;
         }
         if (event.type == SDL_WINDOWEVENT) {
+            // Whatever the window showed may be gone (uncovered, restored, resized): the next frame is
+            // drawn in full.
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+                _handles->shown.reset();
+                break;
+            default:
+                break;
+            }
             switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
