@@ -196,7 +196,7 @@ void BM_SimLevels(benchmark::State& state) {
         state.SkipWithError("tolvane sim did not finish a level (is the flight scene part of the game?)");
         return;
     }
-    double simSeconds = 0, wallMs = 0;
+    double simSeconds = 0, wallMs = 0, botMs = 0;
     for (auto _ : state) {
         auto [exit, summary] = play(3);
         if (exit != 0) {
@@ -205,9 +205,15 @@ void BM_SimLevels(benchmark::State& state) {
         }
         simSeconds += summary.simSeconds;
         wallMs += summary.wallMs;
+        botMs += summary.botWallMs;
     }
     std::fclose(sink);
     state.counters["speedup"] = wallMs > 0 ? simSeconds / (wallMs / 1000) : 0;
+    // The game's own cost and the simulated player's, apart.
+    state.counters["game_speedup"] = wallMs > botMs ? simSeconds / ((wallMs - botMs) / 1000) : 0;
+    state.counters["bot_share"] = wallMs > 0 ? botMs / wallMs : 0;
+    state.counters["game_ms_per_level"] = (wallMs - botMs) / 3 / double(state.iterations());
+    state.counters["bot_ms_per_level"] = botMs / 3 / double(state.iterations());
     state.counters["sim_seconds_per_level"] = simSeconds / 3 / double(state.iterations());
 }
 BENCHMARK(BM_SimLevels)->Unit(benchmark::kMillisecond)->Iterations(3);

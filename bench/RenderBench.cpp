@@ -1,4 +1,4 @@
-// Rendering figures on the software renderer: one flight frame at 540 x 960 with every formation slot
+// Rendering figures on the software renderer: one flight frame at 540 x 960 (and 1080 x 1920) with every formation slot
 // filled and a breakable breaking, as frame time (median of repetitions) and draw calls (targets in
 // bench/print-figures). Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "platform/engine/Engine.h"
@@ -163,13 +163,15 @@ void BuildFlight() {
     }
 }
 
-void BM_FlightFrame(benchmark::State& state) {
+void FlightFrame(benchmark::State& state, int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     Log::SetConsoleLevel(LogLevel::Off);
     Engine engine;
     std::string error;
     Gles::SdlWindow::Settings settings;
+    settings.width = width;
+    settings.height = height;
     settings.hidden = true;
     auto* window = Gles::SdlWindow::Open(engine, settings, error);
     if (window == nullptr) {
@@ -185,6 +187,16 @@ void BM_FlightFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = window->lastDrawCalls();
 }
+
+void BM_FlightFrame(benchmark::State& state) {
+    FlightFrame(state, 540, 960);
+}
 BENCHMARK(BM_FlightFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame on a phone's full-HD screen.
+void BM_FlightFrameFullHd(benchmark::State& state) {
+    FlightFrame(state, 1080, 1920);
+}
+BENCHMARK(BM_FlightFrameFullHd)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -35,9 +35,11 @@ long long Milliseconds(double ms) {
 std::string LevelResult::ToJson() const {
     std::string line =
         fmt::format(R"({{"level": {}, "index": {}, "result": {}, "live_planes": {}, "logical_count": {}, )"
-                    R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {})",
+                    R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {}, "game_wall_ms": {}, )"
+                    R"("bot_wall_ms": {})",
                     level, index, nlohmann::json(result).dump(), livePlanes, logicalCount, Digits(reward),
-                    Digits(coins), Seconds(simSeconds), Milliseconds(wallMs));
+                    Digits(coins), Seconds(simSeconds), Milliseconds(wallMs), Milliseconds(gameWallMs()),
+                    Milliseconds(botWallMs));
     auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
     if (!track.empty()) {
         std::string timeline, path;
@@ -72,17 +74,24 @@ void SimSummary::Add(const LevelResult& result) {
     coins = result.coins;
     simSeconds += result.simSeconds;
     wallMs += result.wallMs;
+    botWallMs += result.botWallMs;
 }
 
 double SimSummary::SpeedUp() const {
     return wallMs > 0 ? simSeconds / (wallMs / 1000) : 0;
 }
 
+double SimSummary::GameSpeedUp() const {
+    double gameMs = wallMs - botWallMs;
+    return gameMs > 0 ? simSeconds / (gameMs / 1000) : 0;
+}
+
 std::string SimSummary::ToJson() const {
     return fmt::format(R"({{"summary": true, "levels": {}, "completed": {}, "failed": {}, "coins": {}, )"
-                       R"("sim_seconds": {}, "wall_ms": {}, "speedup": {:.1f}}})",
+                       R"("sim_seconds": {}, "wall_ms": {}, "speedup": {:.1f}, "game_wall_ms": {}, )"
+                       R"("bot_wall_ms": {}, "game_speedup": {:.1f}}})",
                        levels, completed, failed, Digits(coins), Seconds(simSeconds), Milliseconds(wallMs),
-                       SpeedUp());
+                       SpeedUp(), Milliseconds(wallMs - botWallMs), Milliseconds(botWallMs), GameSpeedUp());
 }
 
 std::string SimSummary::ToText() const {

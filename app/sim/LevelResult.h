@@ -16,6 +16,9 @@ struct LevelResult {
     std::string coins = "0";  // the wallet's balance when the level was left
     double simSeconds = 0;    // game time spent in the level
     double wallMs = 0;        // real time spent on it
+    double botWallMs = 0;     // the part of it the simulated player spent (the rest is the game's)
+
+    double gameWallMs() const { return wallMs - botWallMs; }
 
     // The flight as the balance report draws it (see FlightTrack); left out of the line while empty.
     struct Sample {
@@ -34,9 +37,9 @@ struct LevelResult {
     std::vector<RingTaken> ringsTaken;
 
     // {"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41,
-    //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140}, on one line; after a flight also
-    //  "timeline": [[t, live], ...], "path": [[x, z], ...] (one entry per sample, the same instants) and
-    //  "rings": [[t, index, "Add", 5], ...].
+    //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140, "game_wall_ms": 90,
+    //  "bot_wall_ms": 50}, on one line; after a flight also "timeline": [[t, live], ...], "path": [[x, z],
+    //  ...] (one entry per sample, the same instants) and "rings": [[t, index, "Add", 5], ...].
     std::string ToJson() const;
     // The same for a reader.
     std::string ToText() const;
@@ -50,12 +53,15 @@ struct SimSummary {
     std::string coins = "0";
     double simSeconds = 0;
     double wallMs = 0;
+    double botWallMs = 0;
 
     void Add(const LevelResult& result);
     // Simulated seconds per real second.
     double SpeedUp() const;
+    // The same over the game's own real time, the simulated player's left out.
+    double GameSpeedUp() const;
     // {"summary": true, "levels": 2, "completed": 2, "failed": 0, "coins": 580, "sim_seconds": 62.4,
-    //  "wall_ms": 290, "speedup": 215.2}
+    //  "wall_ms": 290, "speedup": 215.2, "game_wall_ms": 180, "bot_wall_ms": 110, "game_speedup": 346.7}
     std::string ToJson() const;
     std::string ToText() const;
 };

@@ -8,6 +8,7 @@
 #include "core/registry/ManagersHolder.h"
 #include "core/startup/GameInitializer.h"
 #include "core/storage/DataSaveSystem.h"
+#include "core/storage/DataSaveWatcher.h"
 #include "core/storage/DataSaver.h"
 #include "core/storage/StoredValues.h"
 #include "core/ui/windows/WindowsManager.h"
@@ -126,10 +127,11 @@ void SimRunner::InstallPlayers(Engine& engine) {
     // A script replaces the flying only; the folding, like the windows, is played for it, except in a
     // recorded session, which holds the player's every move.
     if (!_options.useScript) {
-        engine.AddSystem<FlightBot>(_finger, _options.policy, _options.seed);
+        engine.AddSystem<TimedPlayer>(std::make_unique<FlightBot>(_finger, _options.policy, _options.seed),
+                                      _botClock);
     }
     if (_options.frames.empty()) {
-        engine.AddSystem<FoldBot>(_finger);
+        engine.AddSystem<TimedPlayer>(std::make_unique<FoldBot>(_finger), _botClock);
     }
     // The players of other scenes join here, each an EngineSystem that acts while its scene is active
     // and touches the game only through `_finger`.
@@ -164,8 +166,11 @@ int SimRunner::Run() {
         if (frame % 60 == 0) {
             ShowProgress();
         }
-        _finger.Frame();
-        Observe();
+        {
+            BotClock::Scope playing(_botClock);
+            _finger.Frame();
+            Observe();
+        }
         if (_done) {
             break;
         }
@@ -186,30 +191,32 @@ int SimRunner::Run() {
     return complete ? 0 : 1;
 }
 
-// The last level's progress was handed to the autosave as the scene reloaded. A save asked for while
-// the previous write is still under way is written once that write ends, and a write takes real time
-// (the file is flushed to disk) while game time races on. So the runner plays on until a
-// write that began after the level has finished, however many game seconds that takes.
+// The last level's progress was handed to the autosave as the scene reloaded. Frames run only until the
+// autosave has started its write; then no game time passes, so nothing new is asked for: the runner
+// waits on the worker and runs the writes' completions, each of which starts the one more write that was
+// asked for while it ran, until none is left and the last state is on disk.
 void SimRunner::Settle(Engine& engine) {
     if (!ManagersHolder::Contains<Core::DataStorage::DataSaveSystem>()) {
         return;
     }
     auto& saves = ManagersHolder::GetManager<Core::DataStorage::DataSaveSystem>();
-    bool earlier = saves.isWriting(); // a write from before the level's end must finish first
-    bool begun = false;
+    auto* watcher = ManagersHolder::Contains<Core::DataStorage::DataSaveWatcher>()
+                        ? &ManagersHolder::GetManager<Core::DataStorage::DataSaveWatcher>()
+                        : nullptr;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SettleSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (int frames = 0; watcher != nullptr && watcher->saveRequired() && frames < 10; ++frames) {
         engine.Step(engine.frameDuration());
-        bool writing = saves.isWriting();
-        if (earlier) {
-            earlier = writing;
-        } else if (writing) {
-            begun = true;
-        } else if (begun) {
-            return;
-        }
     }
-    Log::Warning("tolvane sim: no save file write finished within {} s after the last level", SettleSeconds);
+    Scheduler& scheduler = engine.scheduler();
+    while (saves.isWriting() && std::chrono::steady_clock::now() < deadline) {
+        engine.worker().WaitIdle();
+        // The completions only: the frame and the game time stay where they are.
+        scheduler.ResumePhase(scheduler.frame(), scheduler.timeTicks());
+    }
+    if (saves.isWriting()) {
+        Log::Warning("tolvane sim: no save file write finished within {} s after the last level",
+                     SettleSeconds);
+    }
 }
 
 void SimRunner::OnSceneChanged(Scene previous, Scene next) {
@@ -236,6 +243,7 @@ void SimRunner::BeginLevel(const Scene& scene) {
     }
     _current->simStart = Time::time();
     _current->wallStart = std::chrono::steady_clock::now();
+    _current->botStartMs = _botClock.milliseconds();
     _tappableSince.clear();
 }
 
@@ -253,6 +261,7 @@ void SimRunner::EndLevel() {
     level.result.simSeconds = Time::time() - level.simStart;
     level.result.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - level.wallStart).count();
+    level.result.botWallMs = std::min(_botClock.milliseconds() - level.botStartMs, level.result.wallMs);
     LevelResult result = level.result;
     _current.reset();
     Report(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sim/BotClock.h"
 #include "app/sim/Finger.h"
 #include "app/sim/FlightTrack.h"
 #include "app/sim/LevelResult.h"
@@ -33,7 +34,8 @@ class SimRunner {
 public:
     // Seconds an element must have been tappable before the runner taps it, as a player's reaction.
     static constexpr double ReactionSeconds = 0.25;
-    // Most real seconds the runner waits after the last level for its save to be written.
+    // Most real seconds the runner waits after the last level for its save to be written (a bound for a
+    // stuck disk; the wait ends as soon as the write is done).
     static constexpr double SettleSeconds = 10;
 
     SimRunner(SimOptions options, std::FILE* out);
@@ -53,6 +55,7 @@ private:
         LevelResult result;
         double simStart = 0;
         std::chrono::steady_clock::time_point wallStart;
+        double botStartMs = 0;
         bool started = false;
         bool finished = false;
         bool resultTapped = false;
@@ -84,6 +87,7 @@ private:
     std::FILE* _out;
     ProgressLine _progress;
     Finger _finger;
+    BotClock _botClock; // the players' share of the real time
     std::optional<Current> _current;
     std::vector<LevelResult> _results;
     SimSummary _summary;

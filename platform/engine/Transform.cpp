@@ -19,6 +19,7 @@ void Transform::MarkWorldDirty() {
         return;
     }
     _worldDirty = true;
+    ++_placementVersion;
     for (const auto& child : gameObject()._children) {
         child->transform().MarkWorldDirty();
     }

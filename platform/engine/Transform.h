@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Platform {
@@ -52,6 +53,10 @@ public:
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Math::Up());
 
+    // Changes whenever the world placement (or the world scale) may have changed: a reader that keeps
+    // what it read with this number needs to read again only when the number differs.
+    uint32_t placementVersion() const { return _placementVersion; }
+
     Transform* parent() const;
     // Re-parents; with worldPositionStays the world placement is kept, otherwise the local one.
     // A null parent moves the object to the root of its scene.
@@ -82,6 +87,9 @@ private:
     mutable Matrix4 _localToWorld{1.0f};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable bool _worldDirty = true;
+    // Counts the changes from clean to dirty; reading the placement cleans it, so a change after any
+    // read counts.
+    uint32_t _placementVersion = 0;
 };
 
 } // namespace Platform

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Platform {
 namespace {
@@ -78,17 +78,24 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider) {
 }
 
 // One object in the Bullet world: a Rigidbody's own body (shaped by its object's solid colliders),
-// or a single collider (static scenery, a trigger, or a part that moves with a body above it).
+// or a single collider (static scenery, a trigger, or a part that moves with a body above it). A single
+// collider at the object's origin is the shape itself; others sit in a compound shape, one child each.
 struct Proxy {
     Ref<GameObject> object;
     Ref<Rigidbody> body;                  // what this moves with; null for static scenery
     bool isBody = false;                  // the Rigidbody's own simulated body
     std::vector<Ref<Collider>> colliders; // compound child index → collider
-    std::unique_ptr<btCompoundShape> shape;
+    // The keys this proxy is indexed under, kept as they were when it was made (the objects may be gone).
+    const GameObject* objectKey = nullptr;
+    const Rigidbody* bodyKey = nullptr;
+    std::vector<const Collider*> colliderKeys;
+    std::unique_ptr<btCollisionShape> shape; // what Bullet collides: `compound` or the one plain shape
+    btCompoundShape* compound = nullptr;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionObject> native;
     Vector3 scale{1, 1, 1};
     btTransform lastPose = btTransform::getIdentity();
+    uint32_t placementVersion = 0; // of the transform when its pose was last taken
 
     Collider* ColliderAt(int index) const {
         if (colliders.empty()) {
@@ -154,10 +161,25 @@ struct ClosestHit final : btCollisionWorld::ClosestRayResultCallback {
 using PairKey = std::pair<uint64_t, uint64_t>;
 
 struct Contact {
+    PairKey key;
     Ref<Collider> a, b;
     ContactPoint point;
     bool trigger = false;
 };
+
+bool KeyLess(const Contact& x, const Contact& y) {
+    return x.key < y.key;
+}
+
+// The inertia of a box around the shape, as Bullet's compound shapes give it: bodies keep the spin they
+// had when every shape was a compound.
+btVector3 BoxInertia(const btCollisionShape& shape, btScalar mass) {
+    btVector3 low, high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    btVector3 size = high - low;
+    btScalar x2 = size.x() * size.x(), y2 = size.y() * size.y(), z2 = size.z() * size.z();
+    return btVector3(y2 + z2, x2 + z2, x2 + y2) * (mass / btScalar(12));
+}
 
 } // namespace
 
@@ -169,17 +191,30 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     OverlapFilter filter;
 
+    // In the order they were made (Bullet's results depend on it); a removed proxy leaves a hole until
+    // the next sync closes the holes up.
     std::vector<std::unique_ptr<Proxy>> proxies;
+    bool holes = false;
+    std::unordered_map<const GameObject*, std::vector<Proxy*>> byObject;
+    std::unordered_map<const Rigidbody*, Proxy*> byBody;
+    std::unordered_map<const Collider*, Proxy*> byCollider;
     std::vector<Ref<GameObject>> dirty;
-    std::map<PairKey, Contact> contacts;
+    std::vector<Ref<GameObject>> pending;
+    std::unordered_set<const GameObject*> seen;
+    // Sorted by pair: this step's contacts and the previous step's (buffers kept from step to step).
+    std::vector<Contact> contacts;
+    std::vector<Contact> current;
+    std::vector<Contact> entered, exited;
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     ~Impl() {
-        while (!proxies.empty()) {
-            Remove(*proxies.back());
+        for (size_t i = proxies.size(); i-- > 0;) {
+            if (proxies[i]) {
+                Remove(*proxies[i]);
+            }
         }
     }
 
@@ -189,16 +224,39 @@ struct PhysicsWorld::Impl {
         } else {
             world.removeCollisionObject(proxy.native.get());
         }
-        std::erase_if(proxies, [&](const auto& p) { return p.get() == &proxy; });
+        if (auto it = byObject.find(proxy.objectKey); it != byObject.end()) {
+            std::erase(it->second, &proxy);
+            if (it->second.empty()) {
+                byObject.erase(it);
+            }
+        }
+        if (auto it = byBody.find(proxy.bodyKey); proxy.isBody && it != byBody.end() && it->second == &proxy) {
+            byBody.erase(it);
+        }
+        for (const Collider* key : proxy.colliderKeys) {
+            if (auto it = byCollider.find(key); it != byCollider.end() && it->second == &proxy) {
+                byCollider.erase(it);
+            }
+        }
+        for (auto& slot : proxies) {
+            if (slot.get() == &proxy) {
+                slot.reset();
+                holes = true;
+                break;
+            }
+        }
+    }
+
+    void CloseHoles() {
+        if (holes) {
+            std::erase_if(proxies, [](const auto& p) { return p == nullptr; });
+            holes = false;
+        }
     }
 
     Proxy* BodyProxy(const Rigidbody& body) const {
-        for (const auto& proxy : proxies) {
-            if (proxy->isBody && proxy->body.Get() == &body) {
-                return proxy.get();
-            }
-        }
-        return nullptr;
+        auto it = byBody.find(&body);
+        return it != byBody.end() && it->second->body.Get() == &body ? it->second : nullptr;
     }
 
     void MarkDirty(GameObject& object, bool withDescendants) {
@@ -215,18 +273,32 @@ struct PhysicsWorld::Impl {
         proxy->object = &object;
         proxy->body = body;
         proxy->isBody = isBody;
-        proxy->shape = std::make_unique<btCompoundShape>(false, int(colliders.size()));
-        for (Collider* collider : colliders) {
-            auto child = MakeShape(*collider);
-            proxy->shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(collider->center())),
+        proxy->objectKey = &object;
+        proxy->bodyKey = body;
+        const bool plain = colliders.size() == 1 && colliders.front()->center() == Vector3(0);
+        if (plain) {
+            proxy->shape = MakeShape(*colliders.front());
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(false, int(colliders.size()));
+            for (Collider* collider : colliders) {
+                auto child = MakeShape(*collider);
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(collider->center())),
                                         child.get());
-            proxy->children.push_back(std::move(child));
+                proxy->children.push_back(std::move(child));
+            }
+            proxy->compound = compound.get();
+            proxy->shape = std::move(compound);
+        }
+        for (Collider* collider : colliders) {
             proxy->colliders.emplace_back(collider);
+            proxy->colliderKeys.push_back(collider);
         }
         proxy->scale = object.transform().lossyScale();
         proxy->shape->setLocalScaling(ShapeScaling(proxy->scale));
         btTransform pose = PoseOf(object.transform());
         proxy->lastPose = pose;
+        proxy->placementVersion = object.transform().placementVersion();
+        const bool hasShape = !colliders.empty();
 
         int flags = 0;
         if (isBody) {
@@ -234,8 +306,8 @@ struct PhysicsWorld::Impl {
             btScalar mass = kinematic ? 0 : std::max(body->mass(), 1e-4f);
             btVector3 inertia(0, 0, 0);
             if (!kinematic) {
-                if (proxy->shape->getNumChildShapes() > 0) {
-                    proxy->shape->calculateLocalInertia(mass, inertia);
+                if (hasShape) {
+                    inertia = BoxInertia(*proxy->shape, mass);
                 } else {
                     inertia = btVector3(mass, mass, mass) * 0.4f;
                 }
@@ -247,7 +319,7 @@ struct PhysicsWorld::Impl {
                 flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
                 rigid->setActivationState(DISABLE_DEACTIVATION);
             }
-            if (proxy->shape->getNumChildShapes() == 0) {
+            if (!hasShape) {
                 flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             }
             rigid->setCollisionFlags(rigid->getCollisionFlags() | flags);
@@ -273,8 +345,16 @@ struct PhysicsWorld::Impl {
             world.addCollisionObject(proxy->native.get(), btBroadphaseProxy::DefaultFilter,
                                      btBroadphaseProxy::AllFilter);
         }
+        Proxy& made = *proxy;
+        byObject[&object].push_back(&made);
+        if (isBody) {
+            byBody[body] = &made;
+        }
+        for (Collider* collider : colliders) {
+            byCollider[collider] = &made;
+        }
         proxies.push_back(std::move(proxy));
-        return *proxies.back();
+        return made;
     }
 
     void ApplySettings(Proxy& proxy) {
@@ -299,9 +379,17 @@ struct PhysicsWorld::Impl {
 
     // Rebuilds what `object` contributes to the world from its live components.
     void Rebuild(GameObject& object) {
-        for (size_t i = proxies.size(); i-- > 0;) {
-            if (proxies[i]->object.Get() == &object) {
-                Remove(*proxies[i]);
+        if (auto it = byObject.find(&object); it != byObject.end()) {
+            // Newest first, as they were once searched; a proxy of an object gone from this address stays
+            // for the sweep.
+            std::vector<Proxy*> own;
+            for (Proxy* proxy : it->second) {
+                if (proxy->object.Get() == &object) {
+                    own.push_back(proxy);
+                }
+            }
+            for (size_t i = own.size(); i-- > 0;) {
+                Remove(*own[i]);
             }
         }
         if (!object.activeInHierarchy() || object.isDestroying()) {
@@ -337,6 +425,9 @@ struct PhysicsWorld::Impl {
     void Sync() {
         // Parts whose objects or components are gone leave first.
         for (size_t i = proxies.size(); i-- > 0;) {
+            if (!proxies[i]) {
+                continue;
+            }
             Proxy& proxy = *proxies[i];
             bool dead = !proxy.object;
             for (const auto& collider : proxy.colliders) {
@@ -348,20 +439,25 @@ struct PhysicsWorld::Impl {
             }
         }
         if (!dirty.empty()) {
-            auto pending = std::move(dirty);
+            std::swap(pending, dirty);
             dirty.clear();
-            std::vector<GameObject*> seen;
+            seen.clear();
             for (auto& entry : pending) {
                 GameObject* object = entry.Get();
-                if (object != nullptr && std::find(seen.begin(), seen.end(), object) == seen.end()) {
-                    seen.push_back(object);
+                if (object != nullptr && seen.insert(object).second) {
                     Rebuild(*object);
                 }
             }
+            pending.clear();
         }
+        CloseHoles();
         for (auto& owned : proxies) {
             Proxy& proxy = *owned;
             const Transform& transform = proxy.object->transform();
+            // Unmoved since its pose was taken: nothing to compare.
+            if (transform.placementVersion() == proxy.placementVersion) {
+                continue;
+            }
             Vector3 scale = transform.lossyScale();
             bool moved = false;
             if (scale != proxy.scale) {
@@ -391,11 +487,15 @@ struct PhysicsWorld::Impl {
             if (moved) {
                 world.updateSingleAabb(proxy.native.get());
             }
+            proxy.placementVersion = transform.placementVersion();
         }
     }
 
     void WriteBack() {
         for (auto& owned : proxies) {
+            if (!owned) {
+                continue;
+            }
             Proxy& proxy = *owned;
             btRigidBody* rigid = proxy.rigid();
             if (rigid == nullptr || rigid->isStaticOrKinematicObject() || !proxy.object) {
@@ -405,11 +505,13 @@ struct PhysicsWorld::Impl {
             proxy.object->transform().SetPositionAndRotation(FromBt(pose.getOrigin()),
                                                              FromBt(pose.getRotation()));
             proxy.lastPose = PoseOf(proxy.object->transform());
+            proxy.placementVersion = proxy.object->transform().placementVersion();
         }
     }
 
-    std::map<PairKey, Contact> Gather() {
-        std::map<PairKey, Contact> found;
+    // This step's touching pairs into `current`, sorted by pair, the first point of a pair standing for it.
+    void Gather() {
+        current.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -436,20 +538,19 @@ struct PhysicsWorld::Impl {
                     std::swap(a, b);
                     normal = -normal;
                 }
-                PairKey key{a->CreationOrder(), b->CreationOrder()};
-                if (found.contains(key)) {
-                    continue;
-                }
-                Contact contact;
+                Contact& contact = current.emplace_back();
+                contact.key = {a->CreationOrder(), b->CreationOrder()};
                 contact.a = a;
                 contact.b = b;
                 contact.trigger = a->isTrigger() || b->isTrigger();
                 contact.point.point = FromBt(point.getPositionWorldOnB());
                 contact.point.normal = FromBt(normal);
-                found.emplace(key, std::move(contact));
             }
         }
-        return found;
+        std::stable_sort(current.begin(), current.end(), KeyLess);
+        current.erase(std::unique(current.begin(), current.end(),
+                                  [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                      current.end());
     }
 };
 
@@ -509,7 +610,9 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     _impl->world.setGravity(ToBt(gravity));
     for (auto& proxy : _impl->proxies) {
-        _impl->ApplySettings(*proxy);
+        if (proxy) {
+            _impl->ApplySettings(*proxy);
+        }
     }
 }
 
@@ -522,21 +625,29 @@ void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime) {
     _impl->world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     _impl->WriteBack();
 
-    auto current = _impl->Gather();
-    std::vector<Contact> entered;
-    std::vector<Contact> exited;
-    for (const auto& [key, contact] : current) {
-        if (!_impl->contacts.contains(key)) {
-            entered.push_back(contact);
+    _impl->Gather();
+    // Both lists are sorted by pair: one walk finds the pairs that began and those that ended.
+    std::vector<Contact>& entered = _impl->entered;
+    std::vector<Contact>& exited = _impl->exited;
+    entered.clear();
+    exited.clear();
+    const auto& now = _impl->current;
+    const auto& before = _impl->contacts;
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+        if (j == before.size() || (i < now.size() && now[i].key < before[j].key)) {
+            entered.push_back(now[i++]);
+        } else if (i == now.size() || before[j].key < now[i].key) {
+            const Contact& contact = before[j++];
+            if (!contact.trigger && contact.a && contact.b && Live(*contact.a) && Live(*contact.b)) {
+                exited.push_back(contact);
+            }
+        } else {
+            ++i;
+            ++j;
         }
     }
-    for (const auto& [key, contact] : _impl->contacts) {
-        if (!current.contains(key) && !contact.trigger && contact.a && contact.b && Live(*contact.a) &&
-            Live(*contact.b)) {
-            exited.push_back(contact);
-        }
-    }
-    _impl->contacts = std::move(current);
+    std::swap(_impl->contacts, _impl->current);
 
     // Handlers may switch bodies, destroy objects or move things: every call re-checks its targets.
     auto deliver = [](const Contact& contact, bool enter) {
@@ -609,12 +720,15 @@ void PhysicsWorld::Rebuild(GameObject& object, bool withDescendants) {
 }
 
 void PhysicsWorld::Forget(const Collider& collider) {
-    for (size_t i = _impl->proxies.size(); i-- > 0;) {
-        for (const auto& entry : _impl->proxies[i]->colliders) {
-            if (entry.Get() == &collider) {
-                _impl->Remove(*_impl->proxies[i]);
-                break;
-            }
+    auto it = _impl->byCollider.find(&collider);
+    if (it == _impl->byCollider.end()) {
+        return;
+    }
+    Proxy& proxy = *it->second;
+    for (const auto& entry : proxy.colliders) {
+        if (entry.Get() == &collider) {
+            _impl->Remove(proxy);
+            return;
         }
     }
 }
@@ -684,14 +798,14 @@ void PhysicsWorld::AddForce(Rigidbody& body, const Vector3& force, int mode, boo
 }
 
 size_t PhysicsWorld::bodyCount() const {
-    return size_t(
-        std::count_if(_impl->proxies.begin(), _impl->proxies.end(), [](const auto& p) { return p->isBody; }));
+    return size_t(std::count_if(_impl->proxies.begin(), _impl->proxies.end(),
+                                [](const auto& p) { return p && p->isBody; }));
 }
 
 size_t PhysicsWorld::colliderCount() const {
     size_t count = 0;
     for (const auto& proxy : _impl->proxies) {
-        count += proxy->colliders.size();
+        count += proxy ? proxy->colliders.size() : 0;
     }
     return count;
 }

@@ -21,7 +21,8 @@ level_files = sorted(glob.glob(sys.argv[2] + "/*.json"))
 
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 3, f"{len(lines)} lines"
-fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms"]
+fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms",
+          "game_wall_ms", "bot_wall_ms"]
 levels = [json.loads(line) for line in lines[:2]]
 for number, level in enumerate(levels, 1):
     # The flight's track follows the fields every line has.
@@ -38,6 +39,7 @@ for number, level in enumerate(levels, 1):
     assert (level["level"], level["index"], level["result"]) == (number, number - 1, "completed"), level
     assert level["live_planes"] >= 1 and level["reward"] > 0, level
     assert level["sim_seconds"] > 6.6, level  # the finish sequence alone takes 6.6 s
+    assert level["game_wall_ms"] + level["bot_wall_ms"] - level["wall_ms"] in (-1, 0, 1), level  # rounding
 assert levels[1]["coins"] == levels[0]["reward"] + levels[1]["reward"], levels
 summary = json.loads(lines[2])
 assert summary["summary"] is True, summary
@@ -45,5 +47,6 @@ assert (summary["levels"], summary["completed"], summary["failed"]) == (2, 2, 0)
 assert summary["coins"] == levels[1]["coins"], summary
 assert abs(summary["sim_seconds"] - sum(l["sim_seconds"] for l in levels)) < 0.05, summary
 assert summary["speedup"] > 0, summary
+assert summary["game_speedup"] >= summary["speedup"], summary
 PY
 echo "sim levels: ok"

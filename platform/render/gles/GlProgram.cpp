@@ -72,6 +72,7 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
         }
         _id = other._id;
         other._id = 0;
+        _uniforms = std::move(other._uniforms);
     }
     return *this;
 }

@@ -2,7 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Platform::Gles {
 
@@ -15,15 +18,28 @@ public:
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
-    GlProgram(GlProgram&& other) noexcept : _id(other._id) { other._id = 0; }
+    GlProgram(GlProgram&& other) noexcept : _id(other._id), _uniforms(std::move(other._uniforms)) {
+        other._id = 0;
+    }
     GlProgram& operator=(GlProgram&& other) noexcept;
 
     GLuint id() const { return _id; }
-    GLint Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
+    // A uniform's location, asked of the driver once per name.
+    GLint Uniform(const char* name) const {
+        for (const auto& [known, location] : _uniforms) {
+            if (std::strcmp(known.c_str(), name) == 0) {
+                return location;
+            }
+        }
+        GLint location = glGetUniformLocation(_id, name);
+        _uniforms.emplace_back(name, location);
+        return location;
+    }
     void Use() const { glUseProgram(_id); }
 
 private:
     GLuint _id = 0;
+    mutable std::vector<std::pair<std::string, GLint>> _uniforms;
 };
 
 } // namespace Platform::Gles

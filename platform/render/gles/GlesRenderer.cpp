@@ -8,34 +8,107 @@
 #include <cstring>
 
 namespace Platform::Gles {
+namespace {
+
+// An interface of at least this many screens of quads (a window and its backdrop) is worth a layer.
+constexpr float LayerArea = 1.1f;
+
+} // namespace
 
 GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFontFile()), _sprites(_scene), _ui(_font, _sprites) {
     _sprites.Bake(UiSprites::Atlas());
 }
 
-int GlesRenderer::Render(int width, int height) {
+int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSignature) {
     ++_frame;
     _list.Gather();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    static const RenderSettings defaults;
-    const RenderSettings& settings = _list.settings != nullptr ? *_list.settings : defaults;
-    Color clear = settings.skyHorizonColor;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    int calls = 0;
-    if (Camera* camera = Camera::Main()) {
-        calls += _scene.Draw(_list, *camera, width, height, _frame);
-    }
+    // The interface is recorded first: when an opaque layer of it hides the whole screen, the world
+    // behind it is not drawn at all.
     _ui.Begin(width, height);
     for (const Canvas* canvas : _list.canvases) {
         _ui.DrawCanvas(*canvas);
     }
     _ads.Draw(_ui, width, height);
-    calls += _ui.End();
+
+    static const RenderSettings defaults;
+    const RenderSettings& settings = _list.settings != nullptr ? *_list.settings : defaults;
+    Camera* camera = Camera::Main();
+    const bool world = camera != nullptr && !_ui.covered();
+    // The topmost window (or, without one, the whole interface) may be kept as a layer.
+    const size_t layerStart = _ui.layerStart();
+    Signature ui;
+    ui.Add(_ui.Signature(layerStart));
+    ui.Add(_sprites.bakes());
+    ui.Add(layerStart == 0);
+    const uint64_t interfaceSignature = ui.value();
+    const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
+    Signature whole;
+    whole.Add(_ui.Signature());
+    whole.Add(_sprites.bakes());
+    whole.Add(world);
+    whole.Add(worldSignature);
+    whole.Add(settings.skyHorizonColor);
+    whole.Add(width);
+    whole.Add(height);
+    const uint64_t frameSignature = whole.value();
+    const bool sameWorld = world && worldSignature == _lastWorld;
+    const bool sameInterface = interfaceSignature == _lastInterface;
+    _lastFrame = frameSignature;
+    _lastWorld = worldSignature;
+    _lastInterface = interfaceSignature;
+    if (unlessSignature && *unlessSignature == frameSignature) {
+        _list.Clear();
+        _lastDrawCalls = 0;
+        return -1;
+    }
+
+    int calls = 0;
+    auto clear = [&] {
+        Color color = settings.skyHorizonColor;
+        glClearColor(color.r, color.g, color.b, 1);
+        glClearDepthf(1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    if (sameWorld) {
+        // At rest since the last frame: drawn once more into the copy, which later frames only show.
+        if (!_cache.world.ValidFor(width, height)) {
+            _cache.world.Bind(width, height, true);
+            clear();
+            calls += _scene.Draw(_list, *camera, width, height, _frame);
+            _cache.world.valid = true;
+        }
+        _cache.ShowWorld(width, height);
+    } else {
+        _cache.world.valid = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        clear();
+        if (world) {
+            calls += _scene.Draw(_list, *camera, width, height, _frame);
+        }
+    }
+    // A window that stays the same over a changing frame: drawn once into its layer, then laid on over
+    // the world and the interface beneath it.
+    if (sameInterface && _ui.Area(layerStart) >= LayerArea) {
+        calls += _ui.Draw(0, layerStart);
+        if (!_cache.interface.ValidFor(width, height)) {
+            _cache.interface.Bind(width, height, false);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            calls += _ui.Draw(layerStart, _ui.batchCount());
+            _cache.interface.valid = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+        _cache.CompositeInterface();
+        calls += 1;
+    } else {
+        if (!sameInterface) {
+            _cache.interface.valid = false;
+        }
+        calls += _ui.End();
+    }
 
     // Leave the state a later overlay (the debug panel) expects to start from.
     glBindVertexArray(0);

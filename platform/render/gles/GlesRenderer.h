@@ -3,24 +3,32 @@
 #include "platform/render/gles/AdOverlay.h"
 #include "platform/render/gles/DrawList.h"
 #include "platform/render/gles/FontAtlas.h"
+#include "platform/render/gles/FrameCache.h"
 #include "platform/render/gles/SceneRenderer.h"
 #include "platform/render/gles/SpriteBaker.h"
 #include "platform/render/gles/UiRenderer.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Platform::Gles {
 
-// One frame of the game into the bound framebuffer: the world through the main camera, every root
-// canvas by sorting order, then the ads on top. Needs a current OpenGL ES 3.0 context for its whole
+// One frame of the game into the window's framebuffer: the world through the main camera, every root
+// canvas by sorting order, then the ads on top. Each frame has a signature of everything it draws, so
+// that a window can keep showing a frame it already shows; a world at rest is drawn once into a copy
+// and copied from then on, and an interface that stays the same over a moving world is kept as a layer
+// of its own. Needs a current OpenGL ES 3.0 context for its whole
 // life; throws a runtime error when a shader or the font cannot be made.
 class GlesRenderer {
 public:
     GlesRenderer();
 
-    // Draws a frame of `width` x `height` pixels; returns its draw calls.
-    int Render(int width, int height);
+    // Draws a frame of `width` x `height` pixels; returns its draw calls. With `unlessSignature`, a frame
+    // of that signature is not drawn at all (the caller shows it already): -1 then.
+    int Render(int width, int height, std::optional<uint64_t> unlessSignature = std::nullopt);
+    // The signature of the last frame asked for.
+    uint64_t lastSignature() const { return _lastFrame; }
     // RGBA rows of the bound framebuffer, top row first (as image files store them).
     static std::vector<uint8_t> ReadPixels(int width, int height);
 
@@ -36,6 +44,8 @@ private:
     UiRenderer _ui;
     AdOverlay _ads;
     DrawList _list;
+    FrameCache _cache;
+    uint64_t _lastFrame = 0, _lastWorld = 0, _lastInterface = 0; // signatures
     uint64_t _frame = 0;
     int _lastDrawCalls = 0;
 };

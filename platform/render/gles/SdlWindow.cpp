@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Platform::Gles {
@@ -31,6 +32,8 @@ struct SdlWindow::Handles {
     // adds the debug panels) are attached at the next frame drawn.
     size_t overlaysAttached = 0;
     bool drawEveryFrame = true;
+    // The signature of the frame the window shows, once one was swapped in.
+    std::optional<uint64_t> shown;
 
     void AttachNewOverlays() {
         auto& overlays = WindowOverlay::List();
@@ -145,6 +148,13 @@ void SdlWindow::Finish() {
     glFinish();
 }
 
+void SdlWindow::Swap() {
+    SDL_GL_MakeCurrent(_handles->window, _handles->context);
+    SDL_GL_SwapWindow(_handles->window);
+    glFlush();
+    _handles->shown.reset();
+}
+
 int SdlWindow::width() const {
     return _handles->width;
 }
@@ -230,6 +240,19 @@ void SdlWindow::OnInput() {
             continue;
         }
         if (event.type == SDL_WINDOWEVENT) {
+            // Whatever the window showed may be gone (uncovered, restored, resized): the next frame is
+            // drawn in full.
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+                _handles->shown.reset();
+                break;
+            default:
+                break;
+            }
             switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -312,11 +335,21 @@ void SdlWindow::OnRender() {
     }
     SDL_GL_MakeCurrent(_handles->window, _handles->context);
     _handles->AttachNewOverlays();
-    _handles->renderer->Render(_handles->width, _handles->height);
+    // A frame like the one the window shows is not drawn again (overlays draw every frame, so with one
+    // attached every frame is drawn).
+    const bool overlays = _handles->overlaysAttached > 0;
+    if (_handles->renderer->Render(_handles->width, _handles->height,
+                                   overlays ? std::nullopt : _handles->shown) < 0) {
+        return;
+    }
     for (size_t i = 0; i < _handles->overlaysAttached; ++i) {
         WindowOverlay::List()[i]->Draw();
     }
     SDL_GL_SwapWindow(_handles->window);
+    _handles->shown = _handles->renderer->lastSignature();
+    // A swap of a surface nobody shows (the offscreen driver's) hands the software renderer nothing to
+    // finish: without a flush it would keep every frame's commands and buffers queued, and grow.
+    glFlush();
 }
 
 void SdlWindow::SaveScreenshot(const std::filesystem::path& file) {

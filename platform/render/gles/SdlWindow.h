@@ -44,6 +44,8 @@ public:
     void SetDrawEveryFrame(bool draw);
     // Waits until the GPU has finished every frame drawn so far (benchmarks).
     void Finish();
+    // Shows the default framebuffer as it is, with nothing drawn by the game (benchmarks: the bare frame).
+    void Swap();
     int width() const;
     int height() const;
     int lastDrawCalls() const;

@@ -57,6 +57,7 @@ const SpriteBaker::Region* SpriteBaker::Find(const SpriteAtlas& atlas, const Spr
 }
 
 void SpriteBaker::Bake(const SpriteAtlas& atlas) {
+    ++_bakes;
     Baked& baked = _atlases[atlas.InstanceId()];
     std::unordered_map<std::string, Region> previous = std::move(baked.regions);
     baked.regions.clear();

@@ -40,6 +40,8 @@ public:
     // Makes every sprite of an atlas now (start-up), so the first frame that shows one does not stall.
     void Bake(const SpriteAtlas& atlas);
     size_t pageCount() const { return _pages.size(); }
+    // Counts the atlases made so far: a change means sprites may look different.
+    unsigned bakes() const { return _bakes; }
     // The framebuffer of the page holding `texture`, for reading back in tests; 0 if none.
     GLuint FramebufferOf(GLuint texture) const;
 
@@ -63,6 +65,7 @@ private:
     std::vector<Page> _pages;
     std::unordered_map<uint64_t, Baked> _atlases;
     uint64_t _frame = 0;
+    unsigned _bakes = 0;
 };
 
 } // namespace Platform::Gles

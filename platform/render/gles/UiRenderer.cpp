@@ -1,6 +1,7 @@
 #include "platform/render/gles/UiRenderer.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/gles/FrameCache.h"
 #include "platform/render/gles/SpriteBaker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Platform::Gles {
 namespace {
@@ -31,7 +33,9 @@ void main() {
 }
 )";
 
-const char* UiFragment = R"(#version 300 es
+// KIND picks what a pixel does: 0 multiplies by the texture, 1 reads a glyph's distance field, 2 is
+// the vertex colour alone (no texture read: large plain layers cost the least a pixel can).
+const char* UiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -39,20 +43,24 @@ in vec4 vColor;
 in float vKind;
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    // Glyphs: the texture holds a distance field; the edge is softened over about one screen pixel.
-    float width = max(fwidth(texel.r) * 0.75, 1e-3);
-    float glyph = smoothstep(0.5 - width, 0.5 + width, texel.r);
     vec4 color = vColor;
-    if (vKind < 0.5) {
-        color *= texel;
-    } else if (vKind < 1.5) {
-        color.a *= glyph;
-    }
+#if KIND == 0
+    color *= texture(uTexture, vUv);
     if (color.a < 0.002) discard;
+#elif KIND == 1
+    // Glyphs: the texture holds a distance field; the edge is softened over about one screen pixel.
+    float distance = texture(uTexture, vUv).r;
+    float width = max(fwidth(distance) * 0.75, 1e-3);
+    color.a *= smoothstep(0.5 - width, 0.5 + width, distance);
+    if (color.a < 0.002) discard;
+#endif
     fragColor = color;
 }
 )";
+
+std::string FragmentOf(int kind) {
+    return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + UiFragment;
+}
 
 // Screen pixels per canvas unit inside an element (its canvas's scale and every local scale above it).
 float UnitScale(const RectTransform& rect) {
@@ -68,77 +76,166 @@ float UnitScale(const RectTransform& rect) {
     return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
 }
 
+// A plain rectangle over the whole screen at least this opaque is a window's backdrop.
+constexpr float BackdropAlpha = 0.3f;
+
+// Whether a sprite is plain white everywhere inside its nine-slice borders: a rounded rectangle whose
+// corners fit in its borders.
+bool SolidInside(const Sprite& sprite) {
+    const Vector4& b = sprite.border;
+    return sprite.source == Sprite::Source::Blank ||
+           (sprite.source == Sprite::Source::RoundedRect && std::min({b.x, b.y, b.z, b.w}) >= sprite.cornerRadius);
+}
+
 } // namespace
 
-UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites)
-    : _font(font), _sprites(sprites), _program(UiVertex, UiFragment) {
-    glGenVertexArrays(1, &_array);
-    glGenBuffers(1, &_buffer);
-    glBindVertexArray(_array);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sprites(sprites) {
+    for (int kind = 0; kind < KindCount; ++kind) {
+        Shader& shader = _shaders[size_t(kind)];
+        shader.program = GlProgram(UiVertex, FragmentOf(kind).c_str());
+        shader.program.Use();
+        shader.screen = shader.program.Uniform("uScreen");
+        glUniform1i(shader.program.Uniform("uTexture"), 0);
+    }
+    glUseProgram(0);
     const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    for (Stream& stream : _streams) {
+        glBindVertexArray(stream.array);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    }
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-UiRenderer::~UiRenderer() {
-    glDeleteVertexArrays(1, &_array);
-    glDeleteBuffers(1, &_buffer);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Begin(int width, int height) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
-    _calls = 0;
     _vertices.clear();
-    _texture = _font.texture();
+    _batches.clear();
+    _covered = false;
+    _layerStart = 0;
+    _uploaded = 0;
+}
+
+uint64_t UiRenderer::Signature(size_t firstBatch) const {
+    Gles::Signature s;
+    s.Add(_width);
+    s.Add(_height);
+    if (firstBatch < _batches.size()) {
+        const size_t first = size_t(_batches[firstBatch].first);
+        s.Add(_vertices.data() + first, (_vertices.size() - first) * sizeof(Vertex));
+    }
+    for (size_t i = firstBatch; i < _batches.size(); ++i) {
+        s.Add(int(_batches[i].kind));
+        s.Add(_batches[i].texture);
+        s.Add(_batches[i].count);
+    }
+    return s.value();
+}
+
+float UiRenderer::Area(size_t firstBatch) const {
+    float area = 0;
+    const size_t first = firstBatch < _batches.size() ? size_t(_batches[firstBatch].first) : _vertices.size();
+    for (size_t v = first; v + 5 < _vertices.size(); v += 6) {
+        area += (_vertices[v + 2].x - _vertices[v].x) * (_vertices[v + 2].y - _vertices[v].y);
+    }
+    return area / (float(_width) * float(_height));
+}
+
+GLuint UiRenderer::Upload() {
+    Stream& stream = _streams[_nextStream];
+    _nextStream = (_nextStream + 1) % StreamCount;
+    const size_t bytes = _vertices.size() * sizeof(Vertex);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
+    if (bytes > stream.capacity) {
+        // Grown in steps, so that a slowly growing interface does not make new storage every frame.
+        stream.capacity = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    return stream.array;
 }
 
 int UiRenderer::End() {
-    Flush();
-    return _calls;
+    const int calls = Draw(0, _batches.size());
+    _vertices.clear();
+    _batches.clear();
+    return calls;
 }
 
-void UiRenderer::Flush() {
-    if (_vertices.empty()) {
-        return;
+int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
+    endBatch = std::min(endBatch, _batches.size());
+    if (firstBatch >= endBatch) {
+        return 0;
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _program.Use();
-    glUniform2f(_program.Uniform("uScreen"), float(_width), float(_height));
-    glUniform1i(_program.Uniform("uTexture"), 0);
+    // One upload a frame, however many parts of it are drawn.
+    if (_uploaded == 0) {
+        _uploaded = Upload();
+    }
+    glBindVertexArray(_uploaded);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glBindVertexArray(_array);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(Vertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    int kind = -1;
+    GLuint texture = 0;
+    for (size_t i = firstBatch; i < endBatch; ++i) {
+        const Batch& batch = _batches[i];
+        if (batch.kind != kind) {
+            kind = batch.kind;
+            const Shader& shader = _shaders[size_t(kind)];
+            shader.program.Use();
+            glUniform2f(shader.screen, float(_width), float(_height));
+        }
+        if (batch.kind != Plain && batch.texture != texture) {
+            texture = batch.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    ++_calls;
-    _vertices.clear();
+    return int(endBatch - firstBatch);
 }
 
 void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture) {
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) {
         return;
     }
-    if (kind != Plain && texture != _texture) {
-        Flush();
-        _texture = texture;
+    bool layer = false;
+    if (kind == Plain) {
+        texture = 0;
+        const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+        const bool wholeScreen = rect.x <= 0 && rect.y <= 0 && x1 >= float(_width) && y1 >= float(_height);
+        if (wholeScreen && color.a >= 0.999f) {
+            // Nothing drawn so far shows through this one.
+            _vertices.clear();
+            _batches.clear();
+            _covered = true;
+        }
+        // A window's backdrop: the window begins here.
+        layer = wholeScreen && color.a >= BackdropAlpha;
     }
+    if (layer || _batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture) {
+        _batches.push_back({kind, texture, GLint(_vertices.size()), 0});
+    }
+    if (layer) {
+        _layerStart = _batches.size() - 1;
+    }
+    _batches.back().count += 6;
     const float k = float(kind);
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k};
@@ -165,7 +262,7 @@ void UiRenderer::Rounded(const Rect& rect, float radius, const Color& color) {
     float pixels = panel->border.x * radius / std::max(panel->cornerRadius, 1.0f);
     Vector4 border(pixels);
     Vector4 borderUv = panel->border / Vector4(panel->size.x, panel->size.y, panel->size.x, panel->size.y);
-    Sliced(rect, region->uv, border, borderUv, color, region->texture);
+    Sliced(rect, region->uv, border, borderUv, color, region->texture, SolidInside(*panel));
 }
 
 void UiRenderer::Disc(const Vector2& center, float radius, const Color& color) {
@@ -178,7 +275,7 @@ void UiRenderer::Disc(const Vector2& center, float radius, const Color& color) {
 }
 
 void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels,
-                        const Vector4& borderUv, const Color& color, GLuint texture) {
+                        const Vector4& borderUv, const Color& color, GLuint texture, bool solidCentre) {
     // Borders never overlap: in a rectangle smaller than both borders they shrink together.
     float horizontal = borderPixels.x + borderPixels.z;
     float vertical = borderPixels.y + borderPixels.w;
@@ -193,9 +290,16 @@ void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& bord
     float vs[4] = {uv.y, uv.y + dv * borderUv.y, uv.w - dv * borderUv.w, uv.w};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
+            if (solidCentre && row == 1 && column == 1) {
+                continue;
+            }
             Rect cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
             Quad(cell, {us[column], vs[row], us[column + 1], vs[row + 1]}, color, Textured, texture);
         }
+    }
+    if (solidCentre) {
+        // The cells do not overlap, so the middle may come last, with the borders in one batch before it.
+        Solid({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, color);
     }
 }
 
@@ -226,14 +330,15 @@ void UiRenderer::DrawImage(const Image& image) {
     const Sprite* sprite = image.sprite();
     const SpriteAtlas* atlas = sprite != nullptr ? image.atlas() : nullptr;
     const SpriteBaker::Region* region = atlas != nullptr ? _sprites.Find(*atlas, *sprite) : nullptr;
-    if (region == nullptr) {
-        Solid(screen, color);
+    if (region == nullptr || sprite->source == Sprite::Source::Blank) {
+        Solid(screen, color); // a blank sprite is plain white: the same pixels without a texture read
         return;
     }
     if (image.type() == Image::Type::Sliced && sprite->size.x > 0 && sprite->size.y > 0) {
         Vector4 borderUv =
             sprite->border / Vector4(sprite->size.x, sprite->size.y, sprite->size.x, sprite->size.y);
-        Sliced(screen, region->uv, sprite->border * UnitScale(*rect), borderUv, color, region->texture);
+        Sliced(screen, region->uv, sprite->border * UnitScale(*rect), borderUv, color, region->texture,
+               SolidInside(*sprite));
         return;
     }
     Quad(screen, region->uv, color, Textured, region->texture);

@@ -19,13 +19,15 @@ LevelResult Completed() {
     result.coins = "540";
     result.simSeconds = 31.2;
     result.wallMs = 140.4;
+    result.botWallMs = 50.2;
     return result;
 }
 
 TEST(LevelResultJson, OneLineWithTheFieldsInOrder) {
     EXPECT_EQ(Completed().ToJson(),
               R"({"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41, )"
-              R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140})");
+              R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140, "game_wall_ms": 90, )"
+              R"("bot_wall_ms": 50})");
 }
 
 TEST(LevelResultJson, AFlightAddsItsTrackAfterTheFields) {
@@ -65,14 +67,18 @@ TEST(SimSummaryJson, TotalsAndTheRatioOfSimulatedToWallTime) {
     failed.coins = "540";
     failed.simSeconds = 8.8;
     failed.wallMs = 59.6;
+    failed.botWallMs = 19.8;
     LevelResult won = Completed();
     won.coins = "567";
     summary.Add(failed);
     summary.Add(won);
     EXPECT_DOUBLE_EQ(summary.SpeedUp(), 40.0 / 0.2);
+    // The game's own share: the simulated player's 70 ms of the 200 left out.
+    EXPECT_DOUBLE_EQ(summary.GameSpeedUp(), 40.0 / 0.13);
     EXPECT_EQ(summary.ToJson(),
               R"({"summary": true, "levels": 2, "completed": 1, "failed": 1, "coins": 567, )"
-              R"("sim_seconds": 40.00, "wall_ms": 200, "speedup": 200.0})");
+              R"("sim_seconds": 40.00, "wall_ms": 200, "speedup": 200.0, "game_wall_ms": 130, )"
+              R"("bot_wall_ms": 70, "game_speedup": 307.7})");
 }
 
 } // namespace

@@ -209,6 +209,53 @@ TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
     EXPECT_LT(blended.r, 0.9f);
 }
 
+// What did not change is not drawn again: a frame the window shows already is skipped, a world at rest
+// is copied, and a window's worth of interface over a moving world is laid on from its own layer. Each
+// looks as when drawn directly.
+TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
+    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 2);
+    auto& root = Ui().transform();
+    auto& backdrop = Element(root, {0, 0}, {1080, 1920});
+    backdrop.AddComponent<Image>()->SetColor({0, 0, 0, 0.5f});
+    auto& card = Element(root, {140, 1100}, {800, 800});
+    auto* panel = card.AddComponent<Image>();
+    panel->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
+    panel->SetType(Image::Type::Sliced);
+    panel->SetColor(Blue);
+    auto* text = Element(card.transform(), {0, 0}, {800, 800}).AddComponent<Text>();
+    text->SetText("Paused");
+    text->SetFontSize(120);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    auto direct = Capture(); // the first frame of its kind: everything drawn as it is
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(window->lastDrawCalls(), 0) << "the window showed this frame already";
+
+    auto alike = [&](const Picture& picture, const char* what) {
+        // Over the sky, over the box, the card's middle and its label's row.
+        for (auto [x, y] : {std::pair{20, 20}, {270, 400}, {120, 680}, {270, 750}}) {
+            Color expected = direct.At(x, y);
+            EXPECT_EQ(picture.Count({float(x), float(y), 1, 1}, expected, 0.03f), 1) << what << " at " << x << ", " << y;
+        }
+        EXPECT_GT(picture.Count({140, 700, 260, 100}, Color::White(), 0.2f), 50) << what << ": the label";
+        EXPECT_EQ(picture.Count({140, 700, 260, 100}, Color::White(), 0.2f),
+                  direct.Count({140, 700, 260, 100}, Color::White(), 0.2f))
+            << what << ": the label";
+    };
+    alike(Capture(), "a world at rest");
+
+    // The box turns in place (its middle stays red): the interface comes from its layer.
+    for (int i = 0; i < 3; ++i) {
+        box->transform().Rotate({0, 0, 1});
+        Frame();
+    }
+    box->transform().Rotate({0, 0, 1});
+    auto layered = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 3) << "the sky, the box and the interface's layer";
+    alike(layered, "an interface layer over a moving world");
+}
+
 TEST_F(GlesRendererTest, MeshPreviewSpritesAreMadeFromTheMeshOnAClearGround) {
     SpriteAtlas skins("Skins");
     skins.AddMeshPreview("plane_red", {256, 256}, MeshFactory::Box({1, 1, 1}), Red);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/render/gles/GlObjects.h"
+#include "platform/render/gles/GlProgram.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Platform {
+class Camera;
+} // namespace Platform
+
+namespace Platform::Gles {
+
+struct DrawList;
+
+// A 64-bit signature of the bytes it is given, in order.
+class Signature {
+public:
+    void Add(const void* data, size_t bytes);
+    template <class T>
+    void Add(const T& value) {
+        Add(&value, sizeof(value));
+    }
+    uint64_t value() const;
+
+private:
+    uint64_t _hash = 0x9e3779b97f4a7c15ull;
+};
+
+// Copies of what earlier frames drew, for parts of a frame that would draw the same again: a world at
+// rest is drawn once more into a copy, which the frames after it copy to the window, and an unchanged
+// interface over a moving world is kept as a layer of its own. Needs a current context; main thread only.
+class FrameCache {
+public:
+    // Something the frame's pixels depend on, kept in a colour texture of the window's size.
+    struct Target {
+        GlFramebuffer framebuffer;
+        GlTexture color;
+        GlRenderbuffer depth;
+        int width = 0, height = 0;
+        bool valid = false; // holds what the signature of its last drawing says
+
+        // Sized for the window (storage made again on a resize); binds it.
+        void Bind(int w, int h, bool withDepth);
+        bool ValidFor(int w, int h) const { return valid && width == w && height == h; }
+    };
+
+    FrameCache();
+
+    // What the world would draw: the camera, every mesh, line and particle with its placement and
+    // colour. Particles make every frame different.
+    static uint64_t SceneSignature(const DrawList& list, const Camera& camera, int width, int height);
+
+    // Copies the world's colours to the window's framebuffer (bound afterwards, without depth).
+    void ShowWorld(int width, int height);
+    // Draws the interface layer (premultiplied colours) over the bound framebuffer.
+    void CompositeInterface();
+
+    Target world;     // the world as the camera saw it
+    Target interface; // the interface alone, over nothing
+
+private:
+    GlProgram _composite;
+    GlVertexArray _empty;
+};
+
+} // namespace Platform::Gles
