@@ -74,4 +74,16 @@ TEST_F(StartupSaveTest, ADamagedSaveDoesNotStopTheStartUp) {
               Net::BigInteger(0));
 }
 
+// A phase that fails ends the start with one line and quits the game (exit code 1) rather than leave it
+// in the boot scene. Here the notifications phase has no factory, as no boot scene set one.
+TEST_F(StartupSaveTest, AFailingPhaseQuitsTheGameWithOneLine) {
+    Boot();
+    engine->RunFor(0.5);
+    EXPECT_EQ(log.Count(LogLevel::Error, "The game cannot start: start-up phase 6 (notifications) failed"),
+              1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_TRUE(GameInitializer::StartFailed());
+}
+
 } // namespace

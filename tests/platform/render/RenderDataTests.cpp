@@ -4,6 +4,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SharedMeshes.h"
+#include "platform/render/gles/FontAtlas.h"
 #include "support/EngineFixture.h"
 
 #include <functional>
@@ -182,6 +183,24 @@ TEST_F(ParticleTest, RenderersCopyTheirMaterialOnlyWhenAsked) {
     EXPECT_FLOAT_EQ(line->Length(), 7);
     line->loop = true;
     EXPECT_FLOAT_EQ(line->Length(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// A font named by TOLVANE_FONT that is no font file (a device, a FIFO, a folder) is refused at once with
+// one clear error, never read on and on.
+TEST(FontFile, OnlyARegularFileOfAFontsSizeIsRead) {
+    for (const char* file : {"/dev/zero", "/tmp", "/no/such/font.ttf"}) {
+        try {
+            Platform::Gles::FontAtlas atlas(file);
+            ADD_FAILURE() << file << " was read as a font";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("cannot read the font"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 } // namespace
