@@ -80,8 +80,9 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
         engine.PlayFrameLengths(std::move(script.frames));
     }
     Platform::EventSystem::Get();
+    Platform::InputRecorder* recorder = nullptr;
     if (!options.record.empty()) {
-        engine.AddSystem<Platform::InputRecorder>(options.record);
+        recorder = &engine.AddSystem<Platform::InputRecorder>(options.record);
     }
     engine.AddSystem<SignalWatcher>();
     Platform::Preferences::SaveOnQuit(engine);
@@ -119,7 +120,11 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     run.pace = window != nullptr || (!(options.seconds >= 0) && !replay);
     run.untilFramesPlayed = replay && !(options.seconds >= 0);
     engine.Run(run);
-    return Core::GameInitializer::StartFailed() ? App::RuntimeFailure : App::Success;
+    if (Core::GameInitializer::StartFailed()) {
+        return App::RuntimeFailure;
+    }
+    // The recording was asked for: not getting it is a failure, not a quiet success.
+    return recorder != nullptr && !recorder->written() ? App::RuntimeFailure : App::Success;
 }
 
 } // namespace

@@ -222,7 +222,8 @@ FlightPolicy::Outcome FlightPolicy::Predict(const FlightView& view, float veloci
                 continue;
             }
             for (size_t slot = 0; slot < group.available.size(); ++slot) {
-                if (group.Holds(slot) && meets(slot, travelled, mount, box.ahead, box.side, box.height, caution)) {
+                if (group.Holds(slot) &&
+                    meets(slot, travelled, mount, box.ahead, box.side, box.height, caution)) {
                     group.Kill(slot);
                 }
             }

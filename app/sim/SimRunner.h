@@ -28,8 +28,10 @@ namespace App::Sim {
 // Plays the real game headless, frame by frame at the target frame rate: the boot scene and the privacy
 // window, then flight levels one after another. A bot (or a script) flies; the runner plays the rest as
 // a player would, tapping through the start screen, the reward window (`continueButton`), the fail
-// window (its retry) and the plane unlocked window. Each level is reported when the flight scene is
-// left: one line per level on `out`, then a summary.
+// window (its retry) and the plane unlocked window, leaving to a script the buttons the script taps itself
+// (and to a recorded session everything, while its frames last). Frames are exact, taken from
+// Engine::NextFrameLength as in `play`. Each level is reported when the flight scene is left: one line
+// per level on `out`, then a summary.
 class SimRunner {
 public:
     // Seconds an element must have been tappable before the runner taps it, as a player's reaction.

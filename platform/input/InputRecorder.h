@@ -21,6 +21,8 @@ public:
     const InputScript::Script& script() const { return _script; }
     // Writes what was recorded so far; false (and the reason logged) when the file cannot be written.
     bool Write() const;
+    // Whether the recording reached its file when the game quit.
+    bool written() const { return _written; }
 
 private:
     void Record(InputScript::Step step);

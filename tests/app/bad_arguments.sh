@@ -70,4 +70,11 @@ expect 0 --help
 expect 0 sim --help
 grep -q -- "--sweep" "$dir/out" || { echo "FAIL: sim --help does not list --sweep"; exit 1; }
 expect 0 --headless --seconds 0 --data-dir "$dir/ok" --log-level error
+# A recording that cannot be written fails the run; a recorded script with a bad frame is refused.
+expect 1 --headless --seconds 0.1 --data-dir "$dir/ok" --record "$dir/no/such/folder/session.json"
+expect 0 --headless --seconds 0.1 --data-dir "$dir/ok" --record "$dir/session.json"
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert abs(sum(d["frames"]) - 0.1) < 1e-6' \
+    "$dir/session.json" || { echo "FAIL: the recording is not 0.1 s of frames"; exit 1; }
+echo '{"frames": [0.02, "soon"], "steps": []}' >"$dir/bad-session.json"
+expect 2 --headless --script "$dir/bad-session.json"
 echo "bad arguments: ok"

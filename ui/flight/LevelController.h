@@ -48,10 +48,9 @@ public:
         static constexpr double BeforeWindow = 4;
     };
     // Seconds from the finish to the window.
-    static constexpr double FinishSequenceDuration = FinishTimings::AfterReward +
-                                                     FinishTimings::BeforeCameraLeaves +
-                                                     FinishTimings::BeforeEndView + FinishTimings::BeforeStop +
-                                                     FinishTimings::BeforeWindow;
+    static constexpr double FinishSequenceDuration =
+        FinishTimings::AfterReward + FinishTimings::BeforeCameraLeaves + FinishTimings::BeforeEndView +
+        FinishTimings::BeforeStop + FinishTimings::BeforeWindow;
 
     // Designer fields.
     Platform::Ref<MovementController> movementController;

@@ -30,12 +30,12 @@
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
+#include "tests/content/ShippedFlight.h"
+#include "ui/flight/LevelController.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
 #include <sstream>
-#include "tests/content/ShippedFlight.h"
-#include "ui/flight/LevelController.h"
 
 using namespace Platform;
 using namespace Gameplay::Fly;
@@ -174,9 +174,11 @@ TEST_F(FlightSceneTest, EverySkinFliesWithTheSameColliders) {
         const PlaneController& plane = *group.planeInstances().at(0);
         for (const Collider* collider : plane.gameObject().GetComponentsInChildren<Collider>()) {
             bool own = &collider->gameObject() == &plane.gameObject();
-            description << (own ? "plane" : collider->gameObject().name()) << " trigger " << collider->isTrigger();
+            description << (own ? "plane" : collider->gameObject().name()) << " trigger "
+                        << collider->isTrigger();
             if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
-                description << " box " << glm::to_string(box->size()) << " at " << glm::to_string(box->center());
+                description << " box " << glm::to_string(box->size()) << " at "
+                            << glm::to_string(box->center());
             }
             description << " scale " << glm::to_string(collider->transform().lossyScale()) << "; ";
         }

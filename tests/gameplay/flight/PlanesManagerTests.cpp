@@ -92,11 +92,13 @@ protected:
             expected[slot] = false;
             const Transform& marker = *group->planes[slot];
             if (glm::length(plane->transform().position() - marker.position()) > 1e-4f) {
-                return ::testing::AssertionFailure() << "the plane of slot " << slot << " is not on its marker";
+                return ::testing::AssertionFailure()
+                       << "the plane of slot " << slot << " is not on its marker";
             }
         }
         if (expected != group->availableSlots()) {
-            return ::testing::AssertionFailure() << "a slot is marked taken with no plane in it, or free under one";
+            return ::testing::AssertionFailure()
+                   << "a slot is marked taken with no plane in it, or free under one";
         }
         return ::testing::AssertionSuccess();
     }
