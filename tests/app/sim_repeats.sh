@@ -22,8 +22,8 @@ def lines(path):
     out = []
     for line in open(path).read().splitlines():
         entry = json.loads(line)
-        entry.pop("wall_ms", None)
-        entry.pop("speedup", None)
+        for key in ("wall_ms", "game_wall_ms", "bot_wall_ms", "speedup", "game_speedup"):
+            entry.pop(key, None)
         out.append(entry)
     return out
 
