@@ -22,7 +22,7 @@ void PlanesManager::Awake() {
     CreateFirstPlane();
     PlanesUpdated.Invoke();
     _bonusManager = std::make_shared<BonusManager>();
-    Core::ManagersSystem::ManagersHolder::AddManager(_bonusManager);
+    Core::ManagersSystem::ManagersHolder::AddManager(_bonusManager, *this);
     _bonusManager->PlanesUpdatedEvent.Add(this, &PlanesManager::OnRingBonus);
     _bonusManager->CountUpdatedEvent.Add(this, &PlanesManager::OnCountUpdated);
     if (swipeController) {
@@ -31,7 +31,7 @@ void PlanesManager::Awake() {
     }
 }
 
-// The skins manager outlives the scene; the ring counter may too (the registry keeps replaced ones).
+// The skins manager outlives the scene; the ring counter may too (a reference that resolved it keeps it).
 void PlanesManager::OnDestroy() {
     if (_skinSubscribed) {
         _skinsManager->SelectedSkinUpdatedEvent.Remove(this, &PlanesManager::OnSkinUpdated);
