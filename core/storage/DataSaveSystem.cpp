@@ -192,6 +192,20 @@ void DataSaveSystem::WriteToFile() {
         _write->requested = true;
         return;
     }
+    StartWrite();
+}
+
+void DataSaveSystem::WriteBeforeQuit() {
+    if (_write->closed) {
+        return;
+    }
+    UpdateStorage();
+    StartWrite();
+    _write->closed = true;
+}
+
+// The worker runs writes in the order they are queued, so one queued behind a running write replaces it.
+void DataSaveSystem::StartWrite() {
     _write->writing = true;
     _write->requested = false;
     std::shared_ptr<Nrbf::Graph> snapshot;
@@ -200,20 +214,20 @@ void DataSaveSystem::WriteToFile() {
             throw NullReferenceException();
         }
         snapshot = std::make_shared<Nrbf::Graph>(BinarySerializer::Snapshot(*_storage));
+        bool keepBackup = *_fileIsGood;
+        _lastWrite = Engine::Current().worker().Run([snapshot, path = _path, backup = BackupPath(), keepBackup] {
+            std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
+            if (keepBackup) {
+                KeepBackup(path, backup);
+            }
+            AtomicFile::Write(path, image);
+        });
     } catch (...) {
         _write->writing = false;
         Log::Error("Unhandled exception in the save file write: {}",
                    DescribeException(std::current_exception()));
         return;
     }
-    bool keepBackup = *_fileIsGood;
-    _lastWrite = Engine::Current().worker().Run([snapshot, path = _path, backup = BackupPath(), keepBackup] {
-        std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
-        if (keepBackup) {
-            KeepBackup(path, backup);
-        }
-        AtomicFile::Write(path, image);
-    });
     _lastWrite.ContinueWith([write = _write, fileIsGood = _fileIsGood](const Task<>& done) {
         write->writing = false;
         if (done.IsFaulted()) {
@@ -222,7 +236,7 @@ void DataSaveSystem::WriteToFile() {
             *fileIsGood = true;
         }
         // A request that came during this write: the state it wanted saved is at least the current one.
-        if (write->requested && write->owner != nullptr) {
+        if (write->requested && write->owner != nullptr && !write->closed) {
             write->owner->WriteToFile();
         }
     });
