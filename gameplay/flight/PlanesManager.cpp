@@ -61,7 +61,10 @@ PlaneController* PlanesManager::CreatePlane(int slot) {
     auto bomb =
         std::find_if(bombs.begin(), bombs.end(), [&](const BombSkin& b) { return b.id == selectedBomb; });
     if (bomb != bombs.end() && bomb->bombTemplate != nullptr) {
-        plane->SetBomb(*Instantiate(*bomb->bombTemplate));
+        // A bomb template that builds nothing leaves the plane without its bomb, as a missing one does.
+        if (GameObject* bombObject = Instantiate(*bomb->bombTemplate)) {
+            plane->SetBomb(*bombObject);
+        }
     }
     plane->Hide();
     plane->SetMaterial(skin->material);

@@ -41,7 +41,7 @@ void LevelController::Awake() {
     // An empty list or a damaged progress below zero has no level to select; both leave the scene empty
     // rather than indexing outside the list.
     if (levels.empty() || _levelIndex < 0) {
-        Log::Info("Level NOT FOUND");
+        Log::Error("Level NOT FOUND");
         return;
     }
     const Level& level = levels[size_t(_levelIndex) % levels.size()];

@@ -45,7 +45,7 @@ TEST_F(LevelControllerTest, WithoutALevelToPlayTheSceneStaysEmpty) {
     SetProgress(-4); // a damaged save
     engine->scenes().LoadScene(SceneName);
     Frame();
-    EXPECT_EQ(log.Count(LogLevel::Info, "Level NOT FOUND"), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Level NOT FOUND"), 2u);
     EXPECT_EQ(GameObject::Find("Path0"), nullptr);
 }
 
