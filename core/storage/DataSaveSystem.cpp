@@ -215,13 +215,14 @@ void DataSaveSystem::StartWrite() {
         }
         snapshot = std::make_shared<Nrbf::Graph>(BinarySerializer::Snapshot(*_storage));
         bool keepBackup = *_fileIsGood;
-        _lastWrite = Engine::Current().worker().Run([snapshot, path = _path, backup = BackupPath(), keepBackup] {
-            std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
-            if (keepBackup) {
-                KeepBackup(path, backup);
-            }
-            AtomicFile::Write(path, image);
-        });
+        _lastWrite =
+            Engine::Current().worker().Run([snapshot, path = _path, backup = BackupPath(), keepBackup] {
+                std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
+                if (keepBackup) {
+                    KeepBackup(path, backup);
+                }
+                AtomicFile::Write(path, image);
+            });
     } catch (...) {
         _write->writing = false;
         Log::Error("Unhandled exception in the save file write: {}",

@@ -81,7 +81,8 @@ public:
     [[nodiscard]] EventConnection Connect(Handler handler) {
         EventToken token = Add(std::move(handler));
         if (!_remover) {
-            _remover = std::make_shared<std::function<void(uint64_t)>>([this](uint64_t id) { Remove(EventToken{id}); });
+            _remover = std::make_shared<std::function<void(uint64_t)>>(
+                [this](uint64_t id) { Remove(EventToken{id}); });
         }
         return EventConnection(_remover, token.id);
     }
@@ -99,7 +100,8 @@ public:
     // A handler that belongs to `owner` (typically a lambda capturing it): dropped once the owner is gone.
     EventToken Add(const Object* owner, Handler handler) {
         EventToken token{++_lastToken};
-        _entries.push_back(Entry{std::move(handler), token.id, owner, {}, owner->Slot(), owner->Generation(), false});
+        _entries.push_back(
+            Entry{std::move(handler), token.id, owner, {}, owner->Slot(), owner->Generation(), false});
         return token;
     }
 
@@ -108,7 +110,8 @@ public:
     void Add(T* object, void (T::*method)(Args...)) {
         const Object* subscriber = object;
         _entries.push_back(Entry{[object, method](Args... args) { (object->*method)(args...); }, ++_lastToken,
-                                 subscriber, KeyOf(method), subscriber->Slot(), subscriber->Generation(), false});
+                                 subscriber, KeyOf(method), subscriber->Slot(), subscriber->Generation(),
+                                 false});
     }
 
     void Remove(EventToken token) {

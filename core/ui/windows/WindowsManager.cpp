@@ -67,7 +67,9 @@ WindowsQueue::WindowsQueue(IWindowsManager& windowsManager) : _windowsManager(wi
     }
 }
 
-WindowsQueue::~WindowsQueue() { Unsubscribe(); }
+WindowsQueue::~WindowsQueue() {
+    Unsubscribe();
+}
 
 bool WindowsQueue::ManagerAlive() const {
     return !_managerIsObject || Platform::Object::IsAlive(_managerSlot, _managerGeneration);
@@ -87,8 +89,8 @@ WindowsQueue& WindowsQueue::Append(std::string windowsKey, WindowArgs args) {
 
 void WindowsQueue::Start() {
     if (!_subscription) {
-        _subscription =
-            _windowsManager.AddWindowClosedHandler([this](std::string name) { OnWindowClosed(std::move(name)); });
+        _subscription = _windowsManager.AddWindowClosedHandler(
+            [this](std::string name) { OnWindowClosed(std::move(name)); });
     }
     ShowNext();
     OnStart.Invoke();

@@ -55,8 +55,10 @@ protected:
         if (!bytes) {
             return Net::BigInteger(-1);
         }
-        auto storage = Core::DataStorage::BinarySerializer::Deserialize<Core::DataStorage::DataStorage>(*bytes);
-        return std::dynamic_pointer_cast<PlayerWallet>((*storage->containers)[1])->GetCurrency(CurrencyType::Money);
+        auto storage =
+            Core::DataStorage::BinarySerializer::Deserialize<Core::DataStorage::DataStorage>(*bytes);
+        return std::dynamic_pointer_cast<PlayerWallet>((*storage->containers)[1])
+            ->GetCurrency(CurrencyType::Money);
     }
 };
 

@@ -167,9 +167,13 @@ public:
     }
     bool IsAnyWindowOpened() const override { return !_open.empty(); }
     bool IsWindowOpened(const std::string& windowName) const override { return _open.contains(windowName); }
-    EventToken AddWindowClosedHandler(WindowHandler handler) override { return _closed.Add(std::move(handler)); }
+    EventToken AddWindowClosedHandler(WindowHandler handler) override {
+        return _closed.Add(std::move(handler));
+    }
     void RemoveWindowClosedHandler(EventToken token) override { _closed.Remove(token); }
-    EventToken AddWindowOpenedHandler(WindowHandler handler) override { return _opened.Add(std::move(handler)); }
+    EventToken AddWindowOpenedHandler(WindowHandler handler) override {
+        return _opened.Add(std::move(handler));
+    }
     void RemoveWindowOpenedHandler(EventToken token) override { _opened.Remove(token); }
     size_t closedHandlers() const { return _closed.Count(); }
 
