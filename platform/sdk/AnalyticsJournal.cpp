@@ -5,6 +5,7 @@
 #include "platform/storage/DataFolder.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace Platform::Sdk {
 

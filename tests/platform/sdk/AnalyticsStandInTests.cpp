@@ -5,6 +5,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace Platform;
 using namespace Platform::Sdk;
 
