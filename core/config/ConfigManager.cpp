@@ -1,9 +1,9 @@
 #include "core/config/ConfigManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/config/ResourceLoader.h"
 #include "platform/engine/Exceptions.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Core::Configs {
 using namespace Platform;
