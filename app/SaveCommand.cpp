@@ -1,5 +1,7 @@
 #include "app/SaveCommand.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/storage/BinarySerializer.h"
 #include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaver.h"

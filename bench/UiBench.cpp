@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/UiElements.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -18,19 +19,9 @@
 using namespace Platform;
 
 namespace {
+using Testing::NewElement;
 
 constexpr int ElementCount = 500;
-
-RectTransform* NewElement(const std::string& name, Transform& parent, Vector2 corner, Vector2 size) {
-    auto* object = GameObject::CreateWith(std::make_unique<RectTransform>(), name, &parent);
-    auto* rect = static_cast<RectTransform*>(&object->transform());
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition(corner);
-    rect->SetSizeDelta(size);
-    return rect;
-}
 
 // 50 windows of 10 elements each (a grouped panel with an image, four buttons with labels), 500
 // elements in all, spread over the screen so that a point lies in a few of them.

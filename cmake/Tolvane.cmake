@@ -25,6 +25,16 @@ if(TOLVANE_SANITIZE)
     target_link_options(tolvane_options INTERFACE -fsanitize=address,undefined)
     target_compile_definitions(tolvane_options INTERFACE TOLVANE_DEVELOPMENT_BUILD=1)
 endif()
+# The thread-sanitizer build (preset tsan) checks the code that crosses threads; it cannot be combined with
+# the address sanitizer.
+option(TOLVANE_TSAN "Build with the thread sanitizer" OFF)
+if(TOLVANE_TSAN)
+    if(TOLVANE_SANITIZE)
+        message(FATAL_ERROR "TOLVANE_TSAN and TOLVANE_SANITIZE exclude each other")
+    endif()
+    target_compile_options(tolvane_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(tolvane_options INTERFACE -fsanitize=thread)
+endif()
 
 # tolvane_library(NAME DIR DEPS...): one library per top-level folder, its sources globbed so that a new
 # class pair needs no CMake edit.

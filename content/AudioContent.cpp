@@ -1,8 +1,9 @@
 #include "content/AudioContent.h"
 
+#include "core/audio/AudioDefaultResources.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioPlayer.h"
-#include "core/audio/BackgroundPlayer.h"
+#include "core/audio/BackgroundAudioController.h"
 #include "core/utils/DontDestroyOnLoad.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -30,7 +31,20 @@ void AudioContent::Build() {
     object->AddComponent<Core::Utils::DontDestroyOnLoad>();
     auto* manager = object->AddComponent<Core::Audio::AudioManager>();
     manager->audioPlayerPrefab = Platform::Resources::Load<Platform::Template>(PlayerTemplatePath);
-    object->AddComponent<Core::Audio::BackgroundPlayer>();
+
+    // The theme plays from a source of its own, which the background controller keeps in step with the
+    // Music switch (silent while muted, its volume back when unmuted).
+    auto* music = Platform::GameObject::Create(MusicObjectName, object->transform());
+    auto* source = music->AddComponent<Platform::AudioSource>();
+    if (Core::Audio::AudioDefaultResources* resources = Core::Audio::AudioDefaultResources::Instance()) {
+        source->SetClip(resources->mainTheme);
+        if (resources->backgroundMixer != nullptr) {
+            source->SetOutputAudioMixerGroup(resources->backgroundMixer->outputAudioMixerGroup());
+        }
+    }
+    source->SetLoop(true);
+    source->SetPlayOnAwake(true);
+    music->AddComponent<Core::Audio::BackgroundAudioController>()->audioSource = source;
 }
 
 } // namespace Content

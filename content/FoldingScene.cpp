@@ -2,7 +2,6 @@
 
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
-#include "core/audio/ui/AudioButton.h"
 #include "core/ui/windows/OpenWindowButton.h"
 #include "gameplay/flight/StartButton.h"
 #include "gameplay/folding/AllStepsView.h"
@@ -115,7 +114,6 @@ void FoldingScene::Build(SceneContent& /*scene*/) {
     Button* restart = UiBuilder::TextButton("restartButton", canvas->transform(),
                                             UiBuilder::At({0, 1}, {150, -110}, {240, 120}), "Restart",
                                             {0.2f, 0.3f, 0.55f, 1});
-    restart->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
     // The settings button of every scene, when the windows' canvas has one; the scene's own otherwise.
     GameObject* shared = GameObject::Find("WindowsCanvas/settingsButton");
     Button* settings = shared != nullptr ? shared->GetComponent<Button>() : nullptr;
@@ -125,7 +123,6 @@ void FoldingScene::Build(SceneContent& /*scene*/) {
                                          {0.2f, 0.3f, 0.55f, 1});
         settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
             ::UI::Windows::SettingsWindow::Name;
-        settings->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
     }
 
     auto* controller =

@@ -2,7 +2,6 @@
 
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
-#include "core/audio/ui/AudioButton.h"
 #include "core/audio/ui/AudioToggle.h"
 #include "core/audio/ui/VibroInteractableComponent.h"
 #include "core/ui/ToggleSwitch.h"
@@ -85,8 +84,6 @@ void Build(GameObject& root) {
             self->Close();
         }
     });
-    close->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
-    close->gameObject().AddComponent<Core::Audio::UI::VibroInteractableComponent>();
 }
 
 } // namespace

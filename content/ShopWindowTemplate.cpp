@@ -2,7 +2,6 @@
 
 #include "content/SkinsAtlas.h"
 #include "content/UiBuilder.h"
-#include "core/audio/ui/AudioButton.h"
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/ui/windows/WindowsManager.h"
@@ -89,7 +88,6 @@ ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, 
     Button* purchase =
         UiBuilder::TextButton("purchaseButton", object->transform(),
                               UiBuilder::At({0.5f, 0.5f}, {0, -105}, {210, 80}), "", {0.16f, 0.7f, 0.42f, 1});
-    purchase->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
     item->purchaseButton = purchase;
     item->priceLabel = purchase->GetComponentInChildren<Text>();
     // Placed over the purchase button, and taking the pointer, so that a locked skin cannot be bought;
@@ -204,7 +202,6 @@ void Build(GameObject& root) {
             self->Close();
         }
     });
-    close->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
 }
 
 } // namespace

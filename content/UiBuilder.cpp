@@ -1,5 +1,7 @@
 #include "content/UiBuilder.h"
 
+#include "core/audio/ui/AudioInteractableComponent.h"
+#include "core/audio/ui/VibroInteractableComponent.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UiSprites.h"
 
@@ -45,6 +47,9 @@ Button* UiBuilder::TextButton(const std::string& name, Transform& parent, const 
     auto* button = panel->gameObject().AddComponent<Button>();
     button->SetTargetGraphic(panel);
     button->SetPressedColor({0.8f, 0.8f, 0.8f, 1});
+    // Every button sounds when pressed and vibrates when released (both follow the settings' switches).
+    panel->gameObject().AddComponent<Core::Audio::UI::AudioInteractableComponent>();
+    panel->gameObject().AddComponent<Core::Audio::UI::VibroInteractableComponent>();
     Label("Label", panel->transform(), Stretch(), label, 56, Color::White());
     return button;
 }

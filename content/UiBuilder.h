@@ -35,7 +35,8 @@ public:
                                   const Platform::Color& color);
     static Platform::Text* Label(const std::string& name, Platform::Transform& parent, const Placement& at,
                                  const std::string& text, int fontSize, const Platform::Color& color);
-    // A tinted panel with a centred label; the button presses its panel darker.
+    // A tinted panel with a centred label; the button presses its panel darker, sounds the button clip when
+    // pressed and vibrates when released.
     static Platform::Button* TextButton(const std::string& name, Platform::Transform& parent,
                                         const Placement& at, const std::string& label,
                                         const Platform::Color& color);

@@ -9,7 +9,6 @@
 #include "content/SkinsAtlas.h"
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
-#include "core/audio/ui/AudioButton.h"
 #include "core/ui/windows/OpenWindowButton.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/GameObject.h"
@@ -47,7 +46,6 @@ void WindowsContent::Build() {
                                              {0.2f, 0.3f, 0.55f, 1});
     settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
         UI::Windows::SettingsWindow::Name;
-    settings->gameObject().AddComponent<Core::Audio::UI::AudioButton>();
     // Flaps and other world objects take the pointer below the interface.
     ColliderRaycaster::Install();
 }

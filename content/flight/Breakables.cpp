@@ -1,5 +1,6 @@
 #include "content/flight/Breakables.h"
 
+#include "content/flight/ParticleBursts.h"
 #include "core/audio/GameSounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
@@ -7,7 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/SharedMeshes.h"
 #include "platform/resources/Resources.h"
 
@@ -27,15 +27,13 @@ std::shared_ptr<Material> Colored(const Color& color) {
 // The puff of a crate's first knock; copied at the crate by DestructionPart.
 const Template& CrateDust() {
     static const Template dust("Fx_CrateDust", [](GameObject& root) {
-        auto* system = root.AddComponent<ParticleSystem>();
-        system->duration = 0.4f;
-        system->startLifetime = 0.5f;
-        system->startSpeed = 3;
-        system->startSize = 0.35f;
-        system->startColor = {0.85f, 0.75f, 0.55f, 1};
-        system->endColor = {0.85f, 0.75f, 0.55f, 0};
-        system->bursts = {{0, 12}};
-        system->shapeRadius = 0.4f;
+        AddBurst(root, {.duration = 0.4f,
+                        .lifetime = 0.5f,
+                        .speed = 3,
+                        .size = 0.35f,
+                        .color = {0.85f, 0.75f, 0.55f, 1},
+                        .count = 12,
+                        .radius = 0.4f});
     });
     return dust;
 }
@@ -84,15 +82,13 @@ ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
     auto* exploder = exploderObject->AddComponent<SphereCollider>();
     exploder->SetRadius(size * 0.8f);
 
-    auto* dust = root->AddComponent<ParticleSystem>();
-    dust->duration = 0.6f;
-    dust->startLifetime = 0.8f;
-    dust->startSpeed = 6;
-    dust->startSize = 0.6f;
-    dust->startColor = {0.9f, 0.8f, 0.6f, 1};
-    dust->endColor = {0.9f, 0.8f, 0.6f, 0};
-    dust->bursts = {{0, 30}};
-    dust->shapeRadius = extent.y / 3;
+    AddBurst(*root, {.duration = 0.6f,
+                     .lifetime = 0.8f,
+                     .speed = 6,
+                     .size = 0.6f,
+                     .color = {0.9f, 0.8f, 0.6f, 1},
+                     .count = 30,
+                     .radius = extent.y / 3});
 
     auto* destruction = root->AddComponent<ObjectDestruction::Destruction>();
     destruction->exploder = exploder;

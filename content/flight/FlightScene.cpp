@@ -5,6 +5,8 @@
 #include "content/flight/FlightGround.h"
 #include "content/flight/FlightLevels.h"
 #include "content/flight/FlightSkins.h"
+#include "core/audio/GameSounds.h"
+#include "core/audio/ui/RandomAudioButton.h"
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/ui/windows/OpenWindowButton.h"
@@ -15,6 +17,7 @@
 #include "gameplay/flight/Ring.h"
 #include "gameplay/flight/SwipeController.h"
 #include "gameplay/skins/Skins.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -299,6 +302,9 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     Image* startImage = UiBuilder::Panel("startButton", root, UiBuilder::Stretch(), Color::Clear());
     auto* startButton = startImage->gameObject().AddComponent<Button>();
     startButton->SetTargetGraphic(startImage);
+    // The whole-screen tap that starts the flight clicks with one of its clips (the designers' list).
+    startImage->gameObject().AddComponent<Core::Audio::UI::RandomAudioButton>()->buttonClips = {
+        Resources::Load<AudioClip>(Core::Audio::GameSounds::ButtonClick)};
 
     GameObject* startView =
         UiBuilder::Element("startView", root, UiBuilder::At({0.5f, 0.22f}, {0, 0}, {800, 160}));

@@ -1,6 +1,7 @@
 #include "content/flight/FlightSkins.h"
 
 #include "content/SkinLooks.h"
+#include "content/flight/ParticleBursts.h"
 
 #include "gameplay/flight/PlaneController.h"
 #include "platform/engine/GameObject.h"
@@ -8,7 +9,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
 
 #include <map>
 #include <memory>
@@ -33,16 +33,14 @@ struct PlaneLook {
 
 std::unique_ptr<Template> MakeBurst(int id, Color color) {
     return std::make_unique<Template>("PlaneBurst_" + std::to_string(id), [color](GameObject& root) {
-        auto* burst = root.AddComponent<ParticleSystem>();
-        burst->duration = 0.6f;
-        burst->startLifetime = 0.6f;
-        burst->startSpeed = 6;
-        burst->startSize = 0.15f;
-        burst->startColor = color;
-        burst->endColor = Color(color.r, color.g, color.b, 0);
-        burst->gravityModifier = 1;
-        burst->bursts = {{0, 24}};
-        burst->shapeRadius = 0.2f;
+        AddBurst(root, {.duration = 0.6f,
+                        .lifetime = 0.6f,
+                        .speed = 6,
+                        .size = 0.15f,
+                        .color = color,
+                        .count = 24,
+                        .radius = 0.2f,
+                        .gravity = 1});
     });
 }
 

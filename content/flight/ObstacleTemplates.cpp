@@ -1,5 +1,6 @@
 #include "content/flight/ObstacleTemplates.h"
 
+#include "content/flight/ParticleBursts.h"
 #include "core/audio/GameSounds.h"
 #include "gameplay/flight/Obstacles.h"
 #include "platform/audio/AudioClip.h"
@@ -45,17 +46,14 @@ Rigidbody& Kinematic(GameObject& object) {
 // A burst that waits to be played by its hazard.
 ParticleSystem& Burst(GameObject& parent, const Color& color) {
     auto* object = GameObject::Create("Burst", parent.transform());
-    auto* burst = object->AddComponent<ParticleSystem>();
-    burst->duration = 0.6f;
-    burst->startLifetime = 0.7f;
-    burst->startSpeed = 9;
-    burst->startSize = 0.5f;
-    burst->startColor = color;
-    burst->endColor = Color(color.r, color.g, color.b, 0);
-    burst->gravityModifier = 0.4f;
-    burst->bursts = {{0, 40}};
-    burst->shapeRadius = 0.6f;
-    return *burst;
+    return AddBurst(*object, {.duration = 0.6f,
+                              .lifetime = 0.7f,
+                              .speed = 9,
+                              .size = 0.5f,
+                              .color = color,
+                              .count = 40,
+                              .radius = 0.6f,
+                              .gravity = 0.4f});
 }
 
 AudioClip* ExplosionSound() {

@@ -3,6 +3,8 @@
 #include "core/config/ResourceLoader.h"
 #include "platform/engine/Exceptions.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Core::Configs {
 using namespace Platform;
 
@@ -29,18 +31,21 @@ std::string ConfigManager::GetConfig(const std::string& configName) const {
                             "\" in \"" + _defaultConfigPath + "\".");
 }
 
-nlohmann::json ConfigManager::Parse(const std::string& configName, const std::string& text) {
+void ConfigManager::Fill(const std::string& configName, const std::string& text, const std::string& typeName,
+                         const std::function<void(const nlohmann::json&)>& fill) {
+    nlohmann::json document;
     try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        document = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::parse_error& error) {
         // The reader's message carries the line and column of the fault.
         throw FormatException("Config \"" + configName + "\" is not valid JSON: " + error.what());
     }
-}
-
-void ConfigManager::ThrowMismatch(const std::string& configName, const std::string& typeName,
-                                  const nlohmann::json::exception& error) {
-    throw FormatException("Config \"" + configName + "\" does not fit a " + typeName + ": " + error.what());
+    try {
+        fill(document);
+    } catch (const nlohmann::json::exception& error) {
+        throw FormatException("Config \"" + configName + "\" does not fit a " + typeName + ": " +
+                              error.what());
+    }
 }
 
 } // namespace Core::Configs

@@ -6,8 +6,9 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/TypeName.h"
 
+#include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace Core::Configs {
@@ -38,21 +39,20 @@ public:
         if (text.empty()) {
             return nullptr;
         }
-        nlohmann::json document = Parse(configName, text);
-        try {
-            return std::make_shared<T>(document.get<T>());
-        } catch (const nlohmann::json::exception& error) {
-            ThrowMismatch(configName, Platform::TypeName<T>(), error);
-        }
+        // The record's own from_json (found beside it) fills it; the json library stays in the source.
+        auto record = std::make_shared<T>();
+        Fill(configName, text, Platform::TypeName<T>(),
+             [&record](const nlohmann::json& document) { from_json(document, *record); });
+        return record;
     }
 
     const std::string& defaultConfigPath() const { return _defaultConfigPath; }
     bool IsLoaded() const { return _defaultConfig.Get() != nullptr; }
 
 private:
-    static nlohmann::json Parse(const std::string& configName, const std::string& text);
-    [[noreturn]] static void ThrowMismatch(const std::string& configName, const std::string& typeName,
-                                           const nlohmann::json::exception& error);
+    // Parses `text` and hands the document to `fill`; the format errors of TryGetConfig.
+    static void Fill(const std::string& configName, const std::string& text, const std::string& typeName,
+                     const std::function<void(const nlohmann::json&)>& fill);
 
     std::string _defaultConfigPath;
     Platform::Ref<DefaultConfig> _defaultConfig;

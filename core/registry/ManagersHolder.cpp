@@ -7,22 +7,15 @@ std::unordered_map<std::type_index, ManagersHolder::Entry>& ManagersHolder::Mana
     return managers;
 }
 
-std::vector<std::shared_ptr<IManager>>& ManagersHolder::Retired() {
-    static std::vector<std::shared_ptr<IManager>> retired;
-    return retired;
-}
-
-void ManagersHolder::Retire(const std::type_index& type) {
-    auto& managers = Managers();
-    if (auto it = managers.find(type); it != managers.end()) {
-        if (it->second.owner) {
-            Retired().push_back(std::move(it->second.owner));
-        }
-        managers.erase(it);
-    }
-}
-
 void ManagersHolder::AddManager(std::shared_ptr<IManager> manager) {
+    AddPlain(std::move(manager), nullptr);
+}
+
+void ManagersHolder::AddManager(std::shared_ptr<IManager> manager, const Platform::Object& owner) {
+    AddPlain(std::move(manager), &owner);
+}
+
+void ManagersHolder::AddPlain(std::shared_ptr<IManager> manager, const Platform::Object* owner) {
     if (!manager) {
         throw Platform::ArgumentNullException("manager");
     }
@@ -35,9 +28,13 @@ void ManagersHolder::AddManager(std::shared_ptr<IManager> manager) {
     Entry entry;
     entry.manager = &registered;
     entry.owner = std::move(manager);
-    std::type_index type(typeid(registered));
-    Retire(type);
-    Managers()[type] = std::move(entry);
+    if (owner != nullptr) {
+        entry.isObject = true;
+        entry.slot = owner->Slot();
+        entry.generation = owner->Generation();
+    }
+    // The manager it replaces lives on only in the references that resolved it.
+    Managers()[std::type_index(typeid(registered))] = std::move(entry);
 }
 
 void ManagersHolder::AddManager(IManager& manager) {
@@ -48,9 +45,7 @@ void ManagersHolder::AddManager(IManager& manager) {
         entry.slot = object->Slot();
         entry.generation = object->Generation();
     }
-    std::type_index type(typeid(manager));
-    Retire(type);
-    Managers()[type] = std::move(entry);
+    Managers()[std::type_index(typeid(manager))] = std::move(entry);
 }
 
 void ManagersHolder::RemoveManager(const IManager& manager) {
@@ -69,6 +64,13 @@ IManager* ManagersHolder::Find(const std::type_info& type) {
         return nullptr;
     }
     return entry.manager;
+}
+
+size_t ManagersHolder::Count() {
+    std::erase_if(Managers(), [](const auto& item) {
+        return item.second.isObject && !Platform::Object::IsAlive(item.second.slot, item.second.generation);
+    });
+    return Managers().size();
 }
 
 void ManagersHolder::ClearForTests() {

@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 namespace Core::ManagersSystem {
 
@@ -20,13 +19,17 @@ concept Manager = std::is_base_of_v<IManager, T> && std::is_polymorphic_v<T>;
 // registration of a type wins. Lookup is by exact type: a base class or interface finds nothing.
 // Main thread only.
 //
-// Plain managers are owned by the registry and kept alive until the process ends, even once replaced
-// or removed, since references that resolved earlier keep using them. Managers that are
-// scene components are owned by their objects; the registry only points at them and forgets one as
-// soon as its object is destroyed, so a lookup never hands out a dead component.
+// Plain managers are shared: the registry holds one while it is registered, and a ManagerReference that
+// resolved it holds it too, so a replaced or removed manager lives exactly as long as someone still uses
+// it. A plain manager made for one scene is registered with an owner (the scene object that made it) and
+// leaves the registry when that object is destroyed. Managers that are scene components are owned by
+// their objects; the registry only points at them and forgets one as soon as its object is destroyed, so
+// a lookup never hands out a dead component.
 class ManagersHolder {
 public:
     static void AddManager(std::shared_ptr<IManager> manager);
+    // A plain manager that belongs to a scene: the entry goes when `owner` is destroyed.
+    static void AddManager(std::shared_ptr<IManager> manager, const Platform::Object& owner);
     // A component manager: not owned, checked for life on every lookup.
     static void AddManager(IManager& manager);
     // Removes the entry of the manager's concrete type, whatever object it holds.
@@ -47,6 +50,20 @@ public:
         manager = &GetManager<T>();
     }
 
+    // The registered T with shared ownership; null for a component manager (its object owns it).
+    template <Manager T>
+    static std::shared_ptr<T> Share() {
+        Find(typeid(T));
+        auto it = Managers().find(std::type_index(typeid(T)));
+        if (it == Managers().end()) {
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(it->second.owner);
+    }
+
+    // Live entries, after forgetting those whose object is gone.
+    static size_t Count();
+
     template <Manager T>
     static bool Contains() {
         return Find(typeid(T)) != nullptr;
@@ -59,15 +76,13 @@ private:
     struct Entry {
         IManager* manager = nullptr;
         std::shared_ptr<IManager> owner;   // plain managers
-        bool isObject = false;             // component managers
-        uint32_t slot = 0, generation = 0; // their liveness check
+        bool isObject = false;             // component managers and scene-owned plain managers
+        uint32_t slot = 0, generation = 0; // their (or their owner's) liveness check
     };
 
     static IManager* Find(const std::type_info& type);
     static std::unordered_map<std::type_index, Entry>& Managers();
-    // Plain managers that were replaced or removed.
-    static std::vector<std::shared_ptr<IManager>>& Retired();
-    static void Retire(const std::type_index& type);
+    static void AddPlain(std::shared_ptr<IManager> manager, const Platform::Object* owner);
 };
 
 } // namespace Core::ManagersSystem

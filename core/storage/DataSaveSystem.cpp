@@ -202,35 +202,49 @@ void DataSaveSystem::WriteToFile() {
         _write->requested = true;
         return;
     }
+    StartWrite();
+}
+
+void DataSaveSystem::WriteBeforeQuit() {
+    if (_write->closed) {
+        return;
+    }
+    UpdateStorage();
+    StartWrite();
+    _write->closed = true;
+}
+
+// The worker runs writes in the order they are queued, so one queued behind a running write replaces it.
+void DataSaveSystem::StartWrite() {
     _write->writing = true;
     _write->requested = false;
     std::shared_ptr<Nrbf::Graph> snapshot;
+    auto backupProblem = std::make_shared<std::string>();
     try {
         if (_storage == nullptr) {
             throw NullReferenceException();
         }
         snapshot = std::make_shared<Nrbf::Graph>(BinarySerializer::Snapshot(*_storage));
+        bool keepBackup = *_fileIsGood;
+        _lastWrite = Engine::Current().worker().Run(
+            [snapshot, path = _path, backup = BackupPath(), keepBackup, backupProblem] {
+                std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
+                if (keepBackup) {
+                    // A backup that cannot be kept must not cost the save itself.
+                    try {
+                        AtomicFile::ReplaceWithLink(path, backup);
+                    } catch (const std::exception& error) {
+                        *backupProblem = error.what();
+                    }
+                }
+                AtomicFile::Write(path, image);
+            });
     } catch (...) {
         _write->writing = false;
         Log::Error("Unhandled exception in the save file write: {}",
                    DescribeException(std::current_exception()));
         return;
     }
-    bool keepBackup = *_fileIsGood;
-    auto backupProblem = std::make_shared<std::string>();
-    _lastWrite = Engine::Current().worker().Run(
-        [snapshot, path = _path, backup = BackupPath(), keepBackup, backupProblem] {
-            std::vector<std::byte> image = BinarySerializer::Write(*snapshot);
-            if (keepBackup) {
-                // A backup that cannot be kept must not cost the save itself.
-                try {
-                    AtomicFile::ReplaceWithLink(path, backup);
-                } catch (const std::exception& error) {
-                    *backupProblem = error.what();
-                }
-            }
-            AtomicFile::Write(path, image);
-        });
     _lastWrite.ContinueWith([write = _write, fileIsGood = _fileIsGood, backupProblem](const Task<>& done) {
         write->writing = false;
         if (!backupProblem->empty() && write->backupReports.Due()) {
@@ -249,7 +263,7 @@ void DataSaveSystem::WriteToFile() {
             }
         }
         // A request that came during this write: the state it wanted saved is at least the current one.
-        if (write->requested && write->owner != nullptr) {
+        if (write->requested && write->owner != nullptr && !write->closed) {
             write->owner->WriteToFile();
         }
     });

@@ -22,7 +22,8 @@ namespace Core::DataStorage {
 // new file, never a torn one. The file being replaced is kept as "data.bak" first. At most one write runs
 // at a time: a request that meets a running write is remembered, and one more write of the state as it is
 // then starts when the running one ends, so the last change always reaches the file. A failed write is
-// logged and clears the flag, so the next request writes again.
+// logged and clears the flag, so the next request writes again. The run's last write (WriteBeforeQuit) is
+// queued at once behind a running one, before the engine stops its worker, and no write follows it.
 //
 // Reads: a damaged "data" (or one that cannot be read at all: a folder, a FIFO, no permission, far too
 // big) is moved aside as "data.damaged-<UTC time>" with an error line; the game then goes on from
@@ -59,6 +60,9 @@ public:
     void UpdateStorage();
     // Starts the write of the storage root and returns at once.
     void WriteToFile();
+    // At quit, before the worker stops: the storage root as it is now is queued for writing at once (after
+    // a write still running, so it lands last), and no further write is chained.
+    void WriteBeforeQuit();
     void Save() override;
 
     bool isWriting() const { return _write->writing; }
@@ -76,6 +80,7 @@ private:
     // Moves the damaged file aside; the new name, or an empty path (and the reason) when it stays.
     std::filesystem::path SetAside(std::string& failure) const;
     bool RecoverFromBackup();
+    void StartWrite();
 
     std::filesystem::path _path;
     std::shared_ptr<DataStorage> _storage;
@@ -102,6 +107,7 @@ private:
         RepeatedReport backupReports;
         bool writing = false;
         bool requested = false; // asked while writing: write again when this write ends
+        bool closed = false;    // the quit-time write is queued: nothing follows it
         DataSaveSystem* owner = nullptr;
     };
     std::shared_ptr<WriteState> _write = std::make_shared<WriteState>();

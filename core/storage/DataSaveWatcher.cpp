@@ -43,4 +43,13 @@ void DataSaveWatcher::LateUpdate() {
     _dataSaveSystem->WriteToFile();
 }
 
+// A window closed, or a headless run ended, right after a change: the change still reaches the file.
+void DataSaveWatcher::OnApplicationQuit() {
+    if (!_saveRequired && !_dataSaveSystem->isWriting()) {
+        return;
+    }
+    _saveRequired = false;
+    _dataSaveSystem->WriteBeforeQuit();
+}
+
 } // namespace Core::DataStorage

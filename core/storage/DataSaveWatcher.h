@@ -11,7 +11,9 @@
 namespace Core::DataStorage {
 
 // Decides when the save file is written: at most once per frame, at the end of a frame in which a save
-// was asked for, and at least every UpdateTimer seconds. Lives on its own persistent object.
+// was asked for, and at least every UpdateTimer seconds, and once more at quit when a request is still open
+// (asked after this frame's write, or during a running one), queued before the engine stops its worker.
+// Lives on its own persistent object.
 class DataSaveWatcher : public Platform::Component, public ManagersSystem::IManager {
 public:
     static constexpr float UpdateTimer = 5.0f;
@@ -23,6 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    void OnApplicationQuit() override;
 
     bool saveRequired() const { return _saveRequired; }
 

@@ -7,7 +7,7 @@ namespace Gameplay::Fly {
 
 void BonusManager::AddRing(Ring& ring) {
     _rings.emplace_back(&ring);
-    ring.TriggeredEvent.Add(this, &BonusManager::ApplyBonus);
+    _ringConnections.push_back(ring.TriggeredEvent.Connect(this, &BonusManager::ApplyBonus));
 }
 
 void BonusManager::ApplyBonus(BonusType type, int bonus) {

@@ -31,6 +31,8 @@ public:
 
 private:
     std::vector<Platform::Ref<Ring>> _rings;
+    // The rings' scene may outlive this counter (a reference resolved earlier keeps it) or go first.
+    std::vector<Platform::EventConnection> _ringConnections;
     bool _disabled = false;
     int _planesCount = 1;
 };

@@ -23,7 +23,7 @@ void PlanesManager::Awake() {
     CreateFirstPlane();
     PlanesUpdated.Invoke();
     _bonusManager = std::make_shared<BonusManager>();
-    Core::ManagersSystem::ManagersHolder::AddManager(_bonusManager);
+    Core::ManagersSystem::ManagersHolder::AddManager(_bonusManager, *this);
     _bonusManager->PlanesUpdatedEvent.Add(this, &PlanesManager::OnRingBonus);
     _bonusManager->CountUpdatedEvent.Add(this, &PlanesManager::OnCountUpdated);
     if (swipeController) {
@@ -32,7 +32,7 @@ void PlanesManager::Awake() {
     }
 }
 
-// The skins manager outlives the scene; the ring counter may too (the registry keeps replaced ones).
+// The skins manager outlives the scene; the ring counter may too (a reference that resolved it keeps it).
 void PlanesManager::OnDestroy() {
     if (_skinSubscribed) {
         _skinsManager->SelectedSkinUpdatedEvent.Remove(this, &PlanesManager::OnSkinUpdated);
@@ -62,7 +62,10 @@ PlaneController* PlanesManager::CreatePlane(int slot) {
     auto bomb =
         std::find_if(bombs.begin(), bombs.end(), [&](const BombSkin& b) { return b.id == selectedBomb; });
     if (bomb != bombs.end() && bomb->bombTemplate != nullptr) {
-        plane->SetBomb(*Instantiate(*bomb->bombTemplate));
+        // A bomb template that builds nothing leaves the plane without its bomb, as a missing one does.
+        if (GameObject* bombObject = Instantiate(*bomb->bombTemplate)) {
+            plane->SetBomb(*bombObject);
+        }
     }
     plane->Hide();
     plane->SetMaterial(skin->material);

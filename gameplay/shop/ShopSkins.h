@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +30,10 @@ struct ShopSkins {
     }
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PreviewAvatar, id, sprite)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ShopSkins, planes, bombs)
+// JSON members by field name; members the text lacks keep the defaults (ShopSkins.cpp).
+void to_json(nlohmann::json& json, const PreviewAvatar& avatar);
+void from_json(const nlohmann::json& json, PreviewAvatar& avatar);
+void to_json(nlohmann::json& json, const ShopSkins& skins);
+void from_json(const nlohmann::json& json, ShopSkins& skins);
 
 } // namespace Gameplay::Shop::Config

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Gameplay::Skins {
 
@@ -19,6 +19,8 @@ struct Skin {
     friend bool operator==(const Skin&, const Skin&) = default;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Skin, id, parentId, isFolding, planeId)
+// JSON members by field name; members the text lacks keep the defaults (SkinRecords.cpp).
+void to_json(nlohmann::json& json, const Skin& skin);
+void from_json(const nlohmann::json& json, Skin& skin);
 
 } // namespace Gameplay::Skins

@@ -3,7 +3,7 @@
 #include "gameplay/skins/Skin.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 namespace Gameplay::Skins {
@@ -21,6 +21,8 @@ struct Skins {
     friend bool operator==(const Skins&, const Skins&) = default;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Skins, planes, bombs, startPlaneId, startBombId)
+// JSON members by field name; members the text lacks keep the defaults (SkinRecords.cpp).
+void to_json(nlohmann::json& json, const Skins& skins);
+void from_json(const nlohmann::json& json, Skins& skins);
 
 } // namespace Gameplay::Skins

@@ -314,8 +314,6 @@ size_t Engine::liveComponentCount() const {
         std::count_if(_updateList.begin(), _updateList.end(), [](Component* c) { return c != nullptr; }));
 }
 
-// ---- lifecycle ----
-
 void Engine::LogEscaped(const Component& component, const char* callback) {
     std::string owner = component._gameObject ? component._gameObject->name() : std::string("?");
     Log::Error("Unhandled exception in {}.{} on '{}': {}", DottedTypeName(typeid(component)), callback, owner,

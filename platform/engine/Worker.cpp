@@ -1,5 +1,6 @@
 #include "platform/engine/Worker.h"
 
+#include "platform/engine/Exceptions.h"
 #include "platform/engine/Scheduler.h"
 
 namespace Platform {
@@ -12,9 +13,11 @@ Worker::~Worker() {
 
 void Worker::Enqueue(std::function<void()> job) {
     std::lock_guard lock(_mutex);
+    if (_stopped) {
+        throw InvalidOperationException("The worker has stopped; no more work is taken.");
+    }
     if (!_thread.joinable()) {
         // Started on first use, so that engines in tests that never need it cost no thread.
-        _stopping = false;
         _thread = std::thread([this] { Loop(); });
     }
     _jobs.push_back(std::move(job));
@@ -48,6 +51,7 @@ void Worker::Loop() {
 void Worker::Stop() {
     {
         std::lock_guard lock(_mutex);
+        _stopped = true;
         if (!_thread.joinable()) {
             return;
         }
@@ -55,6 +59,11 @@ void Worker::Stop() {
         _wake.notify_all();
     }
     _thread.join();
+}
+
+bool Worker::stopped() const {
+    std::lock_guard lock(_mutex);
+    return _stopped;
 }
 
 void Worker::WaitIdle() {

@@ -15,7 +15,8 @@ namespace Platform {
 class Scheduler;
 
 // One background thread that runs jobs in the order given. Results come back as Tasks completed on the
-// main thread. Stop finishes every queued job before the thread ends.
+// main thread. Stop finishes every queued job before the thread ends; after it the worker takes no more
+// work (Run raises an invalid-operation error), so whatever must happen before shutdown is queued first.
 class Worker {
 public:
     explicit Worker(Scheduler& scheduler);
@@ -53,6 +54,7 @@ public:
     }
 
     void Stop();
+    bool stopped() const;
     // Blocks until every queued job has run and posted its result (delivered at the next frame).
     void WaitIdle();
     // Jobs queued or running.
@@ -70,6 +72,7 @@ private:
     std::deque<std::function<void()>> _jobs;
     size_t _running = 0;
     bool _stopping = false;
+    bool _stopped = false;
     std::thread _thread;
 };
 

@@ -2,9 +2,94 @@
 
 #include "platform/engine/Exceptions.h"
 
+// GCC's optimizer warns about Boost's own limb code at -O3; that is not ours to fix.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <boost/multiprecision/cpp_int.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace Platform::Net {
+
+struct BigInteger::Value {
+    boost::multiprecision::cpp_int v;
+};
+
+BigInteger::Value& BigInteger::value() {
+    static_assert(sizeof(Value) <= sizeof(_storage) && alignof(Value) <= 16, "BigInteger's storage is too small");
+    return *std::launder(reinterpret_cast<Value*>(_storage));
+}
+const BigInteger::Value& BigInteger::value() const {
+    return *std::launder(reinterpret_cast<const Value*>(_storage));
+}
+
+BigInteger::BigInteger() {
+    new (_storage) Value();
+}
+BigInteger::BigInteger(int32_t value) {
+    new (_storage) Value{value};
+}
+BigInteger::BigInteger(int64_t value) {
+    new (_storage) Value{value};
+}
+BigInteger::BigInteger(uint64_t value) {
+    new (_storage) Value{value};
+}
+BigInteger::BigInteger(const BigInteger& other) {
+    new (_storage) Value(other.value());
+}
+BigInteger::BigInteger(BigInteger&& other) noexcept {
+    new (_storage) Value(std::move(other.value()));
+}
+BigInteger& BigInteger::operator=(const BigInteger& other) {
+    value().v = other.value().v;
+    return *this;
+}
+BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {
+    value().v = std::move(other.value().v);
+    return *this;
+}
+BigInteger::~BigInteger() {
+    value().~Value();
+}
+
+int BigInteger::Sign() const {
+    return value().v.sign();
+}
+bool BigInteger::IsZero() const {
+    return value().v.is_zero();
+}
+
+BigInteger& BigInteger::operator+=(const BigInteger& other) {
+    value().v += other.value().v;
+    return *this;
+}
+BigInteger& BigInteger::operator-=(const BigInteger& other) {
+    value().v -= other.value().v;
+    return *this;
+}
+BigInteger& BigInteger::operator*=(const BigInteger& other) {
+    value().v *= other.value().v;
+    return *this;
+}
+BigInteger operator-(const BigInteger& a) {
+    BigInteger result;
+    result.value().v = -a.value().v;
+    return result;
+}
+bool operator==(const BigInteger& a, const BigInteger& b) {
+    return a.value().v == b.value().v;
+}
+bool operator<(const BigInteger& a, const BigInteger& b) {
+    return a.value().v < b.value().v;
+}
 
 BigInteger BigInteger::Parse(std::string_view text) {
     size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
@@ -18,55 +103,55 @@ BigInteger BigInteger::Parse(std::string_view text) {
     }
     BigInteger result;
     for (size_t i = start; i < text.size(); ++i) {
-        result._value *= 10;
-        result._value += text[i] - '0';
+        result.value().v *= 10;
+        result.value().v += text[i] - '0';
     }
     if (start == 1) {
-        result._value = -result._value;
+        result.value().v = -result.value().v;
     }
     return result;
 }
 
 BigInteger BigInteger::Pow(const BigInteger& base, uint32_t exponent) {
     BigInteger result;
-    result._value = boost::multiprecision::pow(base._value, exponent);
+    result.value().v = boost::multiprecision::pow(base.value().v, exponent);
     return result;
 }
 
 uint64_t BigInteger::BitLength() const {
-    if (_value.is_zero()) {
+    if (value().v.is_zero()) {
         return 0;
     }
-    return boost::multiprecision::msb(boost::multiprecision::abs(_value)) + 1;
+    return boost::multiprecision::msb(boost::multiprecision::abs(value().v)) + 1;
 }
 
 std::string BigInteger::ToString() const {
-    return _value.str();
+    return value().v.str();
 }
 
 bool BigInteger::FitsInt32() const {
-    return _value >= std::numeric_limits<int32_t>::min() && _value <= std::numeric_limits<int32_t>::max();
+    return value().v >= std::numeric_limits<int32_t>::min() && value().v <= std::numeric_limits<int32_t>::max();
 }
 
 BigInteger::operator int32_t() const {
     if (!FitsInt32()) {
         throw OverflowException("Value was either too large or too small for an Int32.");
     }
-    return _value.convert_to<int32_t>();
+    return value().v.convert_to<int32_t>();
 }
 
 bool BigInteger::HasWords() const {
-    return !(_value > std::numeric_limits<int32_t>::min() && _value <= std::numeric_limits<int32_t>::max());
+    return !(value().v > std::numeric_limits<int32_t>::min() && value().v <= std::numeric_limits<int32_t>::max());
 }
 
 void BigInteger::ToBits(int32_t& sign, std::vector<uint32_t>& words) const {
     words.clear();
     if (!HasWords()) {
-        sign = _value.convert_to<int32_t>();
+        sign = value().v.convert_to<int32_t>();
         return;
     }
-    sign = _value.sign() < 0 ? -1 : 1;
-    boost::multiprecision::cpp_int magnitude = boost::multiprecision::abs(_value);
+    sign = value().v.sign() < 0 ? -1 : 1;
+    boost::multiprecision::cpp_int magnitude = boost::multiprecision::abs(value().v);
     while (!magnitude.is_zero()) {
         words.push_back(static_cast<uint32_t>(magnitude & 0xFFFFFFFFu));
         magnitude >>= 32;
@@ -76,15 +161,15 @@ void BigInteger::ToBits(int32_t& sign, std::vector<uint32_t>& words) const {
 BigInteger BigInteger::FromBits(int32_t sign, const std::vector<uint32_t>* words) {
     BigInteger result;
     if (words == nullptr) {
-        result._value = sign;
+        result.value().v = sign;
         return result;
     }
     for (size_t i = words->size(); i-- > 0;) {
-        result._value <<= 32;
-        result._value |= (*words)[i];
+        result.value().v <<= 32;
+        result.value().v |= (*words)[i];
     }
     if (sign < 0) {
-        result._value = -result._value;
+        result.value().v = -result.value().v;
     }
     return result;
 }

@@ -1,16 +1,6 @@
 #pragma once
 
-// The one place that includes Boost.Multiprecision: the rest of the game sees this class only. GCC's
-// optimizer warns about Boost's own limb code at -O3; that is not ours to fix.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <boost/multiprecision/cpp_int.hpp>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +10,9 @@ namespace Platform::Net {
 
 // A signed integer of unbounded size (every currency amount), with the arithmetic the game needs and the
 // form .NET's System.Numerics.BigInteger stores: a sign word and the magnitude's 32-bit words.
+//
+// Boost.Multiprecision's cpp_int does the work, kept in BigInteger.cpp: its headers are heavy and reach
+// every file that sees a wallet, so this header holds the value in place as opaque storage.
 class BigInteger {
 public:
     // The largest amount a save file may hold: the 8,192 bits the debug panel's formulas are bounded by
@@ -28,18 +21,23 @@ public:
     // beyond it is damage.
     static constexpr uint64_t MaxStoredBits = 8192 + 32;
 
-    BigInteger() = default;
-    BigInteger(int32_t value) : _value(value) {}  // NOLINT: implicit, as .NET converts from int
-    BigInteger(int64_t value) : _value(value) {}  // NOLINT
-    BigInteger(uint64_t value) : _value(value) {} // NOLINT
+    BigInteger();
+    BigInteger(int32_t value); // NOLINT: implicit, as .NET converts from int
+    BigInteger(int64_t value); // NOLINT
+    BigInteger(uint64_t value); // NOLINT
+    BigInteger(const BigInteger& other);
+    BigInteger(BigInteger&& other) noexcept;
+    BigInteger& operator=(const BigInteger& other);
+    BigInteger& operator=(BigInteger&& other) noexcept;
+    ~BigInteger();
 
     // Decimal digits with an optional leading '-'; anything else is a FormatException.
     static BigInteger Parse(std::string_view text);
     static BigInteger Pow(const BigInteger& base, uint32_t exponent);
 
     // -1, 0 or 1.
-    int Sign() const { return _value.sign(); }
-    bool IsZero() const { return _value.is_zero(); }
+    int Sign() const;
+    bool IsZero() const;
     // Bits of the magnitude, without leading zeros: 0 for zero, 1 for ±1, 65 for 2^64.
     uint64_t BitLength() const;
     // Decimal digits, '-' for negatives, no grouping.
@@ -59,34 +57,26 @@ public:
     // Whether the magnitude that `words` hold needs more than MaxStoredBits bits (high zero words aside).
     static bool ExceedsStoredBits(const std::vector<uint32_t>& words);
 
-    BigInteger& operator+=(const BigInteger& other) {
-        _value += other._value;
-        return *this;
-    }
-    BigInteger& operator-=(const BigInteger& other) {
-        _value -= other._value;
-        return *this;
-    }
-    BigInteger& operator*=(const BigInteger& other) {
-        _value *= other._value;
-        return *this;
-    }
+    BigInteger& operator+=(const BigInteger& other);
+    BigInteger& operator-=(const BigInteger& other);
+    BigInteger& operator*=(const BigInteger& other);
     friend BigInteger operator+(BigInteger a, const BigInteger& b) { return a += b; }
     friend BigInteger operator-(BigInteger a, const BigInteger& b) { return a -= b; }
     friend BigInteger operator*(BigInteger a, const BigInteger& b) { return a *= b; }
-    friend BigInteger operator-(const BigInteger& a) {
-        BigInteger result;
-        result._value = -a._value;
-        return result;
-    }
-    friend bool operator==(const BigInteger& a, const BigInteger& b) { return a._value == b._value; }
-    friend bool operator<(const BigInteger& a, const BigInteger& b) { return a._value < b._value; }
+    friend BigInteger operator-(const BigInteger& a);
+    friend bool operator==(const BigInteger& a, const BigInteger& b);
+    friend bool operator<(const BigInteger& a, const BigInteger& b);
     friend bool operator>(const BigInteger& a, const BigInteger& b) { return b < a; }
     friend bool operator<=(const BigInteger& a, const BigInteger& b) { return !(b < a); }
     friend bool operator>=(const BigInteger& a, const BigInteger& b) { return !(a < b); }
 
 private:
-    boost::multiprecision::cpp_int _value;
+    struct Value; // the cpp_int, defined in BigInteger.cpp
+    Value& value();
+    const Value& value() const;
+
+    // Room for the cpp_int itself (checked where it is defined), so a value needs no allocation of its own.
+    alignas(16) std::byte _storage[32];
 };
 
 } // namespace Platform::Net

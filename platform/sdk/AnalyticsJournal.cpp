@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 namespace Platform::Sdk {
 

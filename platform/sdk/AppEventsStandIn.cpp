@@ -2,6 +2,8 @@
 
 #include "platform/engine/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Platform::Sdk {
 
 void AppEventsStandIn::Init(std::function<void()> onInitComplete) {

@@ -2,6 +2,8 @@
 
 #include "platform/sdk/AccountSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Platform::Sdk {
 
 void AttributionStandIn::InitSdk(const std::string& devKey, const std::string& appId) {

@@ -3,6 +3,7 @@
 #include "platform/engine/Exceptions.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace Platform::Sdk {
 

@@ -3,7 +3,6 @@
 #include "platform/sdk/ILocalNotifications.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 namespace Platform::Sdk {
 

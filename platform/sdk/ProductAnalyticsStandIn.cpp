@@ -2,6 +2,8 @@
 
 #include "platform/sdk/AccountSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Platform::Sdk {
 
 void ProductAnalyticsStandIn::SetTrackSessionEvents(bool track) {

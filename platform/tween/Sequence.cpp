@@ -23,8 +23,6 @@ Sequence::~Sequence() {
     }
 }
 
-// ---- building
-
 void Sequence::RequireBuildable() const {
     if (IsKilled()) {
         throw InvalidOperationException(
@@ -143,8 +141,6 @@ TweenPtr<Sequence> Sequence::PrependCallback(std::function<void()> callback) {
     Place(Step{0, 0, 0, nullptr, std::move(callback)}, true);
     return TweenPtr<Sequence>(this);
 }
-
-// ---- playing
 
 bool Sequence::MoveStep(Step& step, int64_t to) {
     if (Tween* tween = step.tween.Get()) {

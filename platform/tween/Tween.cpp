@@ -59,8 +59,6 @@ const Tween& Tween::Root() const {
     return *tween;
 }
 
-// ---- settings
-
 void Tween::RequireTimingOpen(const char* setting) const {
     if (_parent != nullptr) {
         throw InvalidOperationException(std::string(setting) +
@@ -159,8 +157,6 @@ void Tween::Fire(std::function<void()> Callbacks::*callback, const char* what) {
     }
 }
 
-// ---- control
-
 void Tween::Kill(bool complete) {
     if (_killed || _parent != nullptr) {
         return;
@@ -196,8 +192,6 @@ void Tween::Play() {
         _paused = false;
     }
 }
-
-// ---- timeline
 
 int64_t Tween::BoundaryAfter(int64_t time) const {
     const int64_t span = Span();

@@ -1,7 +1,9 @@
 #include "content/AudioContent.h"
 #include "core/audio/AudioDefaultResources.h"
 #include "core/audio/AudioManager.h"
+#include "core/audio/BackgroundAudioController.h"
 #include "core/registry/ManagersHolder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -35,17 +37,22 @@ TEST_F(AudioContentTest, BootStartsTheThemeOnceAndItPlaysOnAcrossSceneLoads) {
                               [](Platform::SceneContent&) { Platform::GameObject::Create("Ground"); });
     Content::AudioContent::Build();
     auto& audio = ManagersHolder::GetManager<AudioManager>();
-    auto music = audio.Players(AudioType::Music);
-    ASSERT_EQ(music.size(), 1u);
-    Platform::AudioSource* theme = music[0]->audioSource();
+    auto* music = Platform::GameObject::Find(Content::AudioContent::MusicObjectName);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->GetComponent<Core::Audio::BackgroundAudioController>(), nullptr);
+    Platform::AudioSource* theme = music->GetComponent<Platform::AudioSource>();
     EXPECT_EQ(theme->clip(), Core::Audio::AudioDefaultResources::Instance()->mainTheme);
     EXPECT_TRUE(theme->isPlaying());
+    EXPECT_TRUE(theme->loop());
+    EXPECT_EQ(theme->outputAudioMixerGroup(),
+              Core::Audio::AudioDefaultResources::Instance()->backgroundMixer->outputAudioMixerGroup());
 
     for (int load = 0; load < 2; ++load) {
         engine->scenes().LoadScene("Level_01");
         Frame(5);
     }
-    EXPECT_EQ(audio.Players(AudioType::Music).size(), 1u);
+    EXPECT_EQ(Platform::GameObject::Find(Content::AudioContent::MusicObjectName), music);
+    EXPECT_TRUE(audio.Players(AudioType::Music).empty()); // the theme is not played a second time
     EXPECT_TRUE(theme->isPlaying());
     EXPECT_EQ(engine->GetSystem<Platform::AudioSystem>()->backend().VoiceCount(), 1);
 

@@ -49,8 +49,12 @@ protected:
 TEST_F(SettingsScenarioTest, TappingTheSettingsButtonThenTheSoundSwitchMutesSoundAndMusic) {
     auto& windows = ManagersHolder::GetManager<WindowsManager>();
     auto& audio = ManagersHolder::GetManager<AudioManager>();
-    Platform::AudioSource* theme = audio.Players(AudioType::Music).at(0)->audioSource();
+    auto* music = Platform::GameObject::Find(Content::AudioContent::MusicObjectName);
+    ASSERT_NE(music, nullptr);
+    Platform::AudioSource* theme = music->GetComponent<Platform::AudioSource>();
     ASSERT_TRUE(theme->isPlaying());
+    const float volume = theme->volume();
+    ASSERT_GT(volume, 0.0f);
 
     Script(R"([{"at": 0, "tap": "settingsButton"}])", 0.5);
     ASSERT_TRUE(windows.IsWindowOpened("SettingsWindow"));
@@ -64,7 +68,7 @@ TEST_F(SettingsScenarioTest, TappingTheSettingsButtonThenTheSoundSwitchMutesSoun
     EXPECT_TRUE(audio.IsMuted(AudioType::Sound));
     EXPECT_TRUE(audio.IsMuted(AudioType::Music));
     EXPECT_FALSE(audio.IsMuted(AudioType::Vibro));
-    EXPECT_FALSE(theme->isPlaying());
+    EXPECT_EQ(theme->volume(), 0.0f); // the background controller silenced the theme
     engine->RunFor(0.1); // the switch's handle has slid to its off end
     auto* handle = Platform::InputScript::FindByPath("SettingsWindow/soundToggle/HandleArea/Handle");
     ASSERT_NE(handle, nullptr);

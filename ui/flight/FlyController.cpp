@@ -10,7 +10,7 @@ namespace Gameplay::Fly {
 using namespace Platform;
 
 void FlyController::Awake() {
-    Core::ManagersSystem::ManagersHolder::AddManager(std::make_shared<BonusManager>());
+    Core::ManagersSystem::ManagersHolder::AddManager(std::make_shared<BonusManager>(), *this);
     // Without a cover the intro starts with the pause.
     _sequence = startFader ? startFader->ShowAnimation() : Sequence::Create();
     _sequence->AppendInterval(PauseAfterFade);

@@ -45,7 +45,7 @@ void LevelController::Awake() {
     Core::StoredValues::Warn(repairs);
     // An empty list has no level to select: the scene stays empty rather than indexing outside it.
     if (levels.empty()) {
-        Log::Info("Level NOT FOUND");
+        Log::Error("Level NOT FOUND");
         return;
     }
     const Level& level = levels[size_t(_levelIndex) % levels.size()];

@@ -59,14 +59,27 @@ Window* WindowsManager::Find(const std::string& windowName) const {
     return it == _windows.end() ? nullptr : it->second.Get();
 }
 
-WindowsQueue::WindowsQueue(IWindowsManager& windowsManager) : _windowsManager(windowsManager) {}
+WindowsQueue::WindowsQueue(IWindowsManager& windowsManager) : _windowsManager(windowsManager) {
+    if (auto* object = dynamic_cast<Platform::Object*>(&windowsManager)) {
+        _managerIsObject = true;
+        _managerSlot = object->Slot();
+        _managerGeneration = object->Generation();
+    }
+}
 
 WindowsQueue::~WindowsQueue() {
-    if (_subscription) {
-        if (auto* manager = dynamic_cast<WindowsManager*>(&_windowsManager)) {
-            manager->WindowClosedEvent.Remove(_subscription);
-        }
+    Unsubscribe();
+}
+
+bool WindowsQueue::ManagerAlive() const {
+    return !_managerIsObject || Platform::Object::IsAlive(_managerSlot, _managerGeneration);
+}
+
+void WindowsQueue::Unsubscribe() {
+    if (_subscription && ManagerAlive()) {
+        _windowsManager.RemoveWindowClosedHandler(_subscription);
     }
+    _subscription = {};
 }
 
 WindowsQueue& WindowsQueue::Append(std::string windowsKey, WindowArgs args) {
@@ -75,10 +88,9 @@ WindowsQueue& WindowsQueue::Append(std::string windowsKey, WindowArgs args) {
 }
 
 void WindowsQueue::Start() {
-    if (auto* manager = dynamic_cast<WindowsManager*>(&_windowsManager);
-        manager != nullptr && !_subscription) {
-        _subscription =
-            manager->WindowClosedEvent.Add([this](std::string name) { OnWindowClosed(std::move(name)); });
+    if (!_subscription) {
+        _subscription = _windowsManager.AddWindowClosedHandler(
+            [this](std::string name) { OnWindowClosed(std::move(name)); });
     }
     ShowNext();
     OnStart.Invoke();
@@ -107,12 +119,7 @@ void WindowsQueue::CompleteQueue() {
 }
 
 void WindowsQueue::Stop() {
-    if (_subscription) {
-        if (auto* manager = dynamic_cast<WindowsManager*>(&_windowsManager)) {
-            manager->WindowClosedEvent.Remove(_subscription);
-        }
-        _subscription = {};
-    }
+    Unsubscribe();
     OnStop.Invoke();
 }
 

@@ -34,6 +34,14 @@ public:
     bool IsWindowOpened(const std::string& windowName) const override {
         return _windows.contains(windowName);
     }
+    Platform::EventToken AddWindowClosedHandler(WindowHandler handler) override {
+        return WindowClosedEvent.Add(std::move(handler));
+    }
+    void RemoveWindowClosedHandler(Platform::EventToken token) override { WindowClosedEvent.Remove(token); }
+    Platform::EventToken AddWindowOpenedHandler(WindowHandler handler) override {
+        return WindowOpenedEvent.Add(std::move(handler));
+    }
+    void RemoveWindowOpenedHandler(Platform::EventToken token) override { WindowOpenedEvent.Remove(token); }
     Window* Find(const std::string& windowName) const;
 
 private:
@@ -64,9 +72,14 @@ private:
     void ShowNext();
     void OnWindowClosed(std::string windowName);
     void CompleteQueue();
+    void Unsubscribe();
+    bool ManagerAlive() const;
 
     std::vector<std::pair<std::string, WindowArgs>> _queue; // front is next
     IWindowsManager& _windowsManager;
+    // A manager that is a scene object may go before the queue; then there is nothing to unsubscribe from.
+    bool _managerIsObject = false;
+    uint32_t _managerSlot = 0, _managerGeneration = 0;
     std::pair<std::string, WindowArgs> _currentWindow;
     Platform::EventToken _subscription;
 };

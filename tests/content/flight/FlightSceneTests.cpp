@@ -14,6 +14,7 @@
 #include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanesManager.h"
+#include "gameplay/flight/Ring.h"
 #include "gameplay/skins/SkinsManager.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
@@ -194,6 +195,35 @@ TEST_F(FlightSceneTest, EverySkinFliesWithTheSameColliders) {
             EXPECT_EQ(shape(), reference) << "plane skin " << plane.id << ", bomb skin " << bomb.id;
         }
     }
+}
+
+// Every load of the flight scene makes a new ring counter. The one of a scene that went leaves the
+// registry with it (and is freed once nothing uses it), so the registry stays the same size and the
+// rings of the scene on screen count on the counter of the plane group on screen.
+TEST_F(FlightSceneTest, SceneLoadsLeaveNoRetiredRingCounterBehind) {
+    BootIntoFlight();
+    const size_t registered = ManagersHolder::Count();
+    std::weak_ptr<BonusManager> first = ManagersHolder::Share<BonusManager>();
+    ASSERT_FALSE(first.expired());
+    for (int load = 0; load < 200; ++load) {
+        engine->scenes().LoadScene(Content::FlightScene::Name);
+        engine->RunFrames(2);
+        ASSERT_EQ(ManagersHolder::Count(), registered) << "load " << load;
+    }
+    EXPECT_TRUE(first.expired());
+    BonusManager& current = Group().bonusManager();
+    EXPECT_EQ(&ManagersHolder::GetManager<BonusManager>(), &current);
+
+    std::vector<Ring*> rings;
+    for (GameObject* root : engine->scenes().active().GetRootGameObjects()) {
+        for (Ring* ring : root->GetComponentsInChildren<Ring>(true)) {
+            rings.push_back(ring);
+        }
+    }
+    ASSERT_FALSE(rings.empty());
+    const int before = current.PlanesCount();
+    rings.front()->TriggeredEvent.Invoke(BonusType::Add, 3);
+    EXPECT_EQ(current.PlanesCount(), before + 3);
 }
 
 // Held in the first bomb's lane, the lone plane dies on it: the level fails once, keeps its progress and

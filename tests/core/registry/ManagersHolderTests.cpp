@@ -101,4 +101,26 @@ TEST_F(ComponentRegistryTest, DestroyedComponentManagerIsNeverHandedOut) {
     EXPECT_EQ(&reference.Value(), second);
 }
 
+// A plain manager made for a scene goes with the object that made it; a reference that resolved it keeps
+// that instance, and a replaced one is freed once nothing uses it.
+TEST_F(ComponentRegistryTest, SceneOwnedManagerLeavesWithItsOwnerAndLivesInItsReferences) {
+    auto* owner = Platform::GameObject::Create("Planes")->AddComponent<WindowsHost>();
+    auto store = std::make_shared<CurrencyStore>(1);
+    std::weak_ptr<CurrencyStore> watched = store;
+    ManagersHolder::AddManager(std::move(store), *owner);
+    ManagerReference<CurrencyStore> resolved;
+    EXPECT_EQ(resolved->id, 1);
+    const size_t withStore = ManagersHolder::Count();
+
+    Platform::Object::Destroy(&owner->gameObject());
+    Frame();
+    EXPECT_FALSE(ManagersHolder::Contains<CurrencyStore>());
+    EXPECT_EQ(ManagersHolder::Count(), withStore - 1);
+    EXPECT_EQ(resolved->id, 1); // resolved once: keeps its instance
+    ManagersHolder::AddManager(std::make_shared<CurrencyStore>(2));
+    EXPECT_EQ(resolved->id, 1);
+    resolved = ManagerReference<CurrencyStore>();
+    EXPECT_TRUE(watched.expired());
+}
+
 } // namespace

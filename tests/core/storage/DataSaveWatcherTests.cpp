@@ -1,9 +1,11 @@
 #include "core/registry/ManagersHolder.h"
+#include "core/storage/BinarySerializer.h"
 #include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaveWatcher.h"
 #include "core/storage/DataSaver.h"
 #include "core/wallet/PlayerWallet.h"
 #include "platform/engine/GameObject.h"
+#include "platform/storage/AtomicFile.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -42,7 +44,44 @@ protected:
         engine->worker().WaitIdle();
         Frame();
     }
+    // Closing the window and the end of a headless run both ask the frame loop to stop; the loop then
+    // sends the quit to the components and the engine, going, stops its worker.
+    Net::BigInteger MoneyInTheFileAfterQuit() {
+        engine->RequestQuit();
+        engine->Run(-1, true);
+        engine.reset();
+        auto bytes = AtomicFile::ReadAll(data.File("data"));
+        EXPECT_TRUE(bytes.has_value());
+        if (!bytes) {
+            return Net::BigInteger(-1);
+        }
+        auto storage =
+            Core::DataStorage::BinarySerializer::Deserialize<Core::DataStorage::DataStorage>(*bytes);
+        return std::dynamic_pointer_cast<PlayerWallet>((*storage->containers)[1])
+            ->GetCurrency(CurrencyType::Money);
+    }
 };
+
+// The last change came after the frame's write was sent: only the quit-time write has it.
+TEST_F(DataSaveWatcherTest, AChangeRightBeforeQuitIsInTheFile) {
+    wallet->IncreaseCurrency(CurrencyType::Money, 100);
+    Frame(); // writes 100
+    wallet->IncreaseCurrency(CurrencyType::Money, 250);
+    EXPECT_EQ(MoneyInTheFileAfterQuit(), Net::BigInteger(350));
+}
+
+// The last change met a running write: its follow-up would only start after the worker had stopped, so
+// the quit-time write goes behind the running one instead.
+TEST_F(DataSaveWatcherTest, AChangeDuringARunningWriteAtQuitIsInTheFile) {
+    wallet->IncreaseCurrency(CurrencyType::Money, 100);
+    Frame(); // writes 100
+    wallet->IncreaseCurrency(CurrencyType::Money, 250);
+    Frame(); // the write is still running (its end comes back in a frame): remembered as asked
+    EXPECT_TRUE(saveSystem->isWriting());
+    EXPECT_FALSE(watcher->saveRequired());
+    EXPECT_EQ(MoneyInTheFileAfterQuit(), Net::BigInteger(350));
+    EXPECT_FALSE(log.Contains("Unhandled exception"));
+}
 
 TEST_F(DataSaveWatcherTest, ManyRequestsInOneFrameGiveOneWriteAtItsEnd) {
     const void* before = Root();

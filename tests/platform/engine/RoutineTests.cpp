@@ -165,6 +165,20 @@ TEST_F(RoutineTest, WorkerResultArrivesOnTheMainThread) {
     EXPECT_THROW(failing.Result(), std::runtime_error);
 }
 
+// Stop runs what is queued, and from then on the worker refuses work instead of starting again during
+// shutdown.
+TEST_F(RoutineTest, WorkerTakesNoWorkAfterStop) {
+    int ran = 0;
+    Task<> queued = engine->worker().Run([&] { ++ran; });
+    engine->worker().Stop();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(engine->worker().stopped());
+    EXPECT_THROW(engine->worker().Run([&] { ++ran; }), InvalidOperationException);
+    Frame();
+    EXPECT_TRUE(queued.IsCompleted());
+    EXPECT_EQ(ran, 1);
+}
+
 TEST_F(RoutineTest, DetachedTaskErrorGoesToTheLog) {
     RunDetached(Failing(), "the test sequence");
     Frame();

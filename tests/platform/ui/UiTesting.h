@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/UiElements.h"
 
 #include <memory>
 #include <string>
@@ -38,19 +39,10 @@ protected:
         return root->AddComponent<Platform::Canvas>();
     }
 
-    // An element of `size` reference pixels whose bottom-left corner sits at `corner` in its parent.
     static Platform::RectTransform* Element(const std::string& name, Platform::Transform& parent,
                                             Platform::Vector2 corner = {0, 0},
                                             Platform::Vector2 size = {100, 100}) {
-        auto* object =
-            Platform::GameObject::CreateWith(std::make_unique<Platform::RectTransform>(), name, &parent);
-        auto* rect = static_cast<Platform::RectTransform*>(&object->transform());
-        rect->SetAnchorMin({0, 0});
-        rect->SetAnchorMax({0, 0});
-        rect->SetPivot({0, 0});
-        rect->SetAnchoredPosition(corner);
-        rect->SetSizeDelta(size);
-        return rect;
+        return NewElement(name, parent, corner, size);
     }
 
     template <class Widget>

@@ -7,6 +7,7 @@
 #include "tests/services/ServicesFixture.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using namespace Notifications;
 using Core::ManagersSystem::ManagersHolder;

@@ -41,7 +41,7 @@ TEST_F(LevelControllerTest, ProgressPastTheListLoopsTheLevelsWhileTheNumberCount
 TEST_F(LevelControllerTest, WithoutALevelToPlayTheSceneStaysEmpty) {
     levelCount = 0;
     StartScene();
-    EXPECT_TRUE(log.Contains("Level NOT FOUND"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Level NOT FOUND"), 1u);
     EXPECT_EQ(level->currentReward(), 20);
 }
 

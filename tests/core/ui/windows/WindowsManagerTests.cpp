@@ -5,6 +5,8 @@
 #include "platform/resources/Resources.h"
 #include "support/EngineFixture.h"
 
+#include <set>
+
 using namespace Platform;
 using namespace Core::UI::Windows;
 using Core::ManagersSystem::ManagersHolder;
@@ -147,6 +149,56 @@ TEST_F(WindowsTest, QueueOpensEachWindowWhenTheOneBeforeCloses) {
     EXPECT_TRUE(manager->IsWindowOpened("B"));
     manager->Close("B");
     EXPECT_EQ(events, (std::vector<std::string>{"update", "start", "update", "stop", "complete"}));
+}
+
+// Any manager behind the interface drives the queue: this one opens and closes at once.
+class InstantWindows : public IWindowsManager {
+public:
+    std::vector<std::string> opened;
+    void Open(const std::string& windowName, WindowArgs) override {
+        opened.push_back(windowName);
+        _open.insert(windowName);
+        _opened.Invoke(windowName);
+    }
+    void Close(const std::string& windowName) override {
+        if (_open.erase(windowName) != 0) {
+            _closed.Invoke(windowName);
+        }
+    }
+    bool IsAnyWindowOpened() const override { return !_open.empty(); }
+    bool IsWindowOpened(const std::string& windowName) const override { return _open.contains(windowName); }
+    EventToken AddWindowClosedHandler(WindowHandler handler) override {
+        return _closed.Add(std::move(handler));
+    }
+    void RemoveWindowClosedHandler(EventToken token) override { _closed.Remove(token); }
+    EventToken AddWindowOpenedHandler(WindowHandler handler) override {
+        return _opened.Add(std::move(handler));
+    }
+    void RemoveWindowOpenedHandler(EventToken token) override { _opened.Remove(token); }
+    size_t closedHandlers() const { return _closed.Count(); }
+
+private:
+    std::set<std::string> _open;
+    Event<std::string> _closed, _opened;
+};
+
+TEST(WindowsQueueOverTheInterface, AnyManagerDrivesTheQueueToTheEnd) {
+    InstantWindows windows;
+    bool completed = false;
+    {
+        WindowsQueue queue(windows);
+        queue.OnComplete.Add([&] { completed = true; });
+        queue.Append("A", {}).Append("B", {}).Start();
+        EXPECT_EQ(windows.closedHandlers(), 1u);
+        windows.Close("A");
+        windows.Close("B");
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(windows.closedHandlers(), 0u);
+
+        queue.Append("C", {}).Start();
+    }
+    EXPECT_EQ(windows.opened, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(windows.closedHandlers(), 0u); // the queue's destructor unsubscribed
 }
 
 TEST(WindowArgs, ExactTypesOnly) {
