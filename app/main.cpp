@@ -2,6 +2,7 @@
 #include "app/sim/SimRunner.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
+#include "content/Theme.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -57,6 +58,13 @@ int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step
     if (!options.headless || screenshot) {
         if (screenshot) {
             PreferOffscreenWithoutDisplay();
+        }
+        // The theme names the interface's fonts; they are made into the renderer's atlas with the window.
+        try {
+            Content::Theme::Get();
+        } catch (const std::exception& error) {
+            Platform::Log::Error("The interface's theme cannot be read: {}", error.what());
+            return App::RuntimeFailure;
         }
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;

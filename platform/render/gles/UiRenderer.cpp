@@ -192,8 +192,10 @@ void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& bord
     float vertical = borderPixels.y + borderPixels.w;
     float fitX = horizontal > rect.width && horizontal > 0 ? rect.width / horizontal : 1;
     float fitY = vertical > rect.height && vertical > 0 ? rect.height / vertical : 1;
-    float left = borderPixels.x * fitX, right = borderPixels.z * fitX;
-    float bottom = borderPixels.y * fitY, top = borderPixels.w * fitY;
+    // One factor for both, so that round corners stay round (a pill's ends are half circles).
+    float fit = std::min(fitX, fitY);
+    float left = borderPixels.x * fit, right = borderPixels.z * fit;
+    float bottom = borderPixels.y * fit, top = borderPixels.w * fit;
     float xs[4] = {rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
     float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
     float du = uv.z - uv.x, dv = uv.w - uv.y;
@@ -241,7 +243,8 @@ void UiRenderer::DrawImage(const Image& image) {
     if (image.type() == Image::Type::Sliced && sprite->size.x > 0 && sprite->size.y > 0) {
         Vector4 borderUv =
             sprite->border / Vector4(sprite->size.x, sprite->size.y, sprite->size.x, sprite->size.y);
-        Sliced(screen, region->uv, sprite->border * UnitScale(*rect), borderUv, color, region->texture);
+        Sliced(screen, region->uv, sprite->border * (UnitScale(*rect) * image.borderScale()), borderUv, color,
+               region->texture);
         return;
     }
     Quad(screen, region->uv, color, Textured, region->texture);
