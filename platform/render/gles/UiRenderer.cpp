@@ -4,6 +4,7 @@
 #include "platform/render/gles/SpriteBaker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSprites.h"
@@ -214,8 +215,31 @@ void UiRenderer::DrawCanvas(const Canvas& canvas) {
     _graphics.clear();
     canvas.CollectGraphics(_graphics);
     for (const Graphic* graphic : _graphics) {
+        // A graphic inside a mask draws only within it (a scissor, so clipping costs no pixels).
+        const RectMask* mask = graphic->gameObject().GetComponentInParent<RectMask>();
+        Clip(mask != nullptr && mask->enabled() ? mask->clipRect() : nullptr);
         DrawGraphic(*graphic);
     }
+    Clip(nullptr);
+}
+
+void UiRenderer::Clip(const Rect* rect) {
+    if (rect == nullptr ? !_clipping
+                        : _clipping && rect->x == _clip.x && rect->y == _clip.y && rect->width == _clip.width &&
+                              rect->height == _clip.height) {
+        return;
+    }
+    Flush();
+    _clipping = rect != nullptr;
+    if (rect == nullptr) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    _clip = *rect;
+    glEnable(GL_SCISSOR_TEST);
+    int x0 = int(std::floor(rect->x)), y0 = int(std::floor(rect->y));
+    int x1 = int(std::ceil(rect->x + rect->width)), y1 = int(std::ceil(rect->y + rect->height));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void UiRenderer::DrawGraphic(const Graphic& graphic) {

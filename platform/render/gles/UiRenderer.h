@@ -66,6 +66,8 @@ private:
     void DrawImage(const Image& image);
     void DrawLabel(const Text& text);
     void Flush();
+    // Limits what follows to a screen rectangle (null: the whole screen); flushes when it changes.
+    void Clip(const Rect* rect);
 
     FontAtlas& _font;
     SpriteBaker& _sprites;
@@ -76,6 +78,8 @@ private:
     std::vector<Graphic*> _graphics;
     int _width = 1, _height = 1;
     int _calls = 0;
+    bool _clipping = false;
+    Rect _clip;
 };
 
 } // namespace Platform::Gles
