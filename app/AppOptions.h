@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SaveCommand.h"
+#include "app/gallery/Gallery.h"
 #include "app/sim/SimOptions.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/AdNetworkSettings.h"
@@ -24,6 +25,7 @@ struct AppOptions {
     Platform::Sdk::AdNetworkSettings adNetwork; // the simulated ad network (--ads)
     SaveCommand save;                           // `save dump|check|rewrite` (command "save")
     Sim::SimOptions sim;                        // `sim` (command "sim"); its script is `script`
+    Gallery::Options gallery;                   // `gallery DIR [--sizes WxH,...]` (command "gallery")
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

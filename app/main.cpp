@@ -49,6 +49,13 @@ void PreferOffscreenWithoutDisplay() {
     }
 }
 
+// This program's own file, to run it again (a gallery plays each size in a process of its own).
+std::string SelfPath(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(argv0) : self.string();
+}
+
 int Play(const App::AppOptions& options, std::vector<Platform::InputScript::Step> script) {
     Platform::Engine engine;
     Platform::Sdk::SdkRegistry::SetAdMediation(
@@ -125,6 +132,16 @@ int main(int argc, char** argv) {
     Platform::Log::SetConsoleLevel(options.logLevel);
     if (options.command == "save") {
         return App::RunSaveCommand(options.save);
+    }
+    // A gallery keeps to fresh data folders of its own.
+    if (options.command == "gallery") {
+        try {
+            return App::Gallery::Run(options.gallery, SelfPath(argv[0]));
+        } catch (...) {
+            Platform::Log::Error("tolvane gallery stopped: {}",
+                                 Platform::DescribeException(std::current_exception()));
+            return App::RuntimeFailure;
+        }
     }
 
     try {

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSprites.h"
@@ -98,6 +99,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<LevelCompleteWindow>();
     window->windowName = LevelCompleteWindow::Name;
     window->skinsSpriteAtlas = SkinsAtlas::Get();
@@ -136,6 +138,13 @@ void Build(GameObject& root) {
     window->continueButton = UiBuilder::TextButton("continueButton", continueGroup->transform(),
                                                    UiBuilder::At({0.5f, 0.5f}, {0, -500}, {480, 116}),
                                                    "Continue", "primary");
+
+    // With every bonus skin won the bar goes: the buttons move up into its place and the card shortens.
+    window->closeUpDistance = 330;
+    window->closeUpWithoutBar = {static_cast<RectTransform*>(&bonus->transform()),
+                                 static_cast<RectTransform*>(&window->continueButton->transform())};
+    window->closeUpPanels = {static_cast<RectTransform*>(&card.panel->transform()),
+                             static_cast<RectTransform*>(card.panel->transform().parent()->Find("Shadow"))};
 
     RectTransform* counter = CoinCounter(root.transform());
     window->continueMoneyAnimation = Coins("continueMoneyAnimation", root.transform(), counter, coinsClip);

@@ -7,6 +7,7 @@
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/LevelFailWindowAnimation.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "ui/windows/LevelFailWindow.h"
 
 namespace Content {
@@ -19,6 +20,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::LevelFailWindow>();
     window->windowName = UI::Windows::LevelFailWindow::Name;
     auto* group = root.AddComponent<CanvasGroup>();

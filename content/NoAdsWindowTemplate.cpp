@@ -6,6 +6,7 @@
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/QueuedScaleWindowAnimation.h"
@@ -20,6 +21,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<Core::UI::Windows::SimpleWindow>();
     window->windowName = NoAdsWindowName;
     auto* group = root.AddComponent<CanvasGroup>();

@@ -6,6 +6,7 @@
 #include "platform/engine/Template.h"
 #include "platform/ui/UiSprites.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/windows/PlaneUnlockedWindow.h"
 
@@ -23,6 +24,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::PlaneUnlockedWindow>();
     window->windowName = UI::Windows::PlaneUnlockedWindow::Name;
     window->skinsSpriteAtlas = SkinsAtlas::Get();

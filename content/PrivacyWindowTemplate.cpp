@@ -5,6 +5,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "ui/windows/PrivacyPolicyWindow.h"
 
 namespace Content {
@@ -24,6 +25,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::PrivacyPolicyWindow>();
     window->windowName = UI::Windows::PrivacyPolicyWindow::Name;
     UiBuilder::Backdrop(root.transform(), "backdropDeep");

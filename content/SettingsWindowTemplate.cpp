@@ -13,6 +13,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSprites.h"
@@ -81,6 +82,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::SettingsWindow>();
     window->windowName = UI::Windows::SettingsWindow::Name;
     auto* group = root.AddComponent<CanvasGroup>();

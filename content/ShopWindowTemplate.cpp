@@ -79,7 +79,7 @@ ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, 
     item->price = price;
 
     Image* card = UiBuilder::Panel("selectToggle", object->transform(),
-                                   UiBuilder::At({0.5f, 0.5f}, {0, 40}, {196, 190}), "card", "card");
+                                   UiBuilder::At({0.5f, 0.5f}, {0, 44}, {196, 182}), "card", "card");
     auto* toggle = card->gameObject().AddComponent<Toggle>();
     toggle->SetTargetGraphic(card);
     toggle->SetGroup(&group);
@@ -94,7 +94,7 @@ ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, 
     }
 
     Button* purchase = UiBuilder::TextButton("purchaseButton", object->transform(),
-                                             UiBuilder::At({0.5f, 0.5f}, {0, -95}, {200, 84}), "", "primary",
+                                             UiBuilder::At({0.5f, 0.5f}, {0, -98}, {200, 84}), "", "primary",
                                              UiSprites::Coin, "buttonSmall");
     if (Transform* coin = purchase->transform().Find("Face/Icon")) {
         coin->gameObject().GetComponent<Image>()->SetColor(Theme::Get().Colour("gold"));
@@ -109,7 +109,7 @@ ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, 
     // Placed over the purchase button, and taking the pointer, so that a locked skin cannot be bought;
     // the picture stays free to try the skin on.
     Image* lock = UiBuilder::Panel("lockedView", object->transform(),
-                                   UiBuilder::At({0.5f, 0.5f}, {0, -95}, {206, 88}), "locked", "button");
+                                   UiBuilder::At({0.5f, 0.5f}, {0, -98}, {206, 84}), "locked", "button");
     UiBuilder::Icon("Icon", lock->transform(), UiBuilder::At({0, 0.5f}, {36, 0}, {44, 44}), UiSprites::Lock);
     if (!parentSprite.empty()) {
         // What unlocks it: the skin to own first, in small.

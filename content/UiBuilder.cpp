@@ -130,7 +130,9 @@ UiBuilder::Card UiBuilder::WindowCard(Transform& parent, const Placement& at, co
 }
 
 Image* UiBuilder::Backdrop(Transform& parent, std::string_view colour) {
-    return Panel("Backdrop", parent, Stretch(), colour);
+    // It reaches down under the banner's strip (windows stop above it), so the whole screen dims.
+    constexpr float Below = 600;
+    return Panel("Backdrop", parent, {{0, 0}, {1, 1}, {0, -Below * 0.5f}, {0, Below}}, colour);
 }
 
 Text* UiBuilder::CoinPill(const std::string& name, Transform& parent, const Placement& at,
