@@ -193,6 +193,16 @@ int Tour::Play() {
     RunUntil([&] { return Scene() != folding && Scene() != Content::BootScene::Name; }, 60);
     Run(1.5);
     Capture("flight-start");
+    // A balance far beyond any counter: it must stay on its pill.
+    if (ManagersHolder::Contains<PlayerWallet>()) {
+        auto& wallet = ManagersHolder::GetManager<PlayerWallet>();
+        const Net::BigInteger coins = wallet.GetCurrency(CurrencyType::Money);
+        wallet.SetCurrency(CurrencyType::Money, Net::BigInteger::Pow(10, 30));
+        Run(1.0);
+        Capture("flight-start-rich");
+        wallet.SetCurrency(CurrencyType::Money, coins);
+        Run(1.0);
+    }
     _finger.Tap("startButton");
     Run(4);
     Capture("flight");
@@ -230,11 +240,8 @@ int Tour::Play() {
         Run(1.0);
         OpenAndCapture(UI::Windows::SettingsWindow::Name, {}, "settings");
         OpenAndCapture(Content::NoAdsWindowName, {}, "no-ads");
-        // A balance far beyond any counter: it must stay on its pill.
-        auto& wallet = ManagersHolder::GetManager<PlayerWallet>();
-        wallet.SetCurrency(CurrencyType::Money, Net::BigInteger::Pow(10, 30));
+        ManagersHolder::GetManager<PlayerWallet>().SetCurrency(CurrencyType::Money, Net::BigInteger::Pow(10, 30));
         Run(1.0);
-        Capture("start-rich");
         windows->Open(UI::Windows::ShopWindow::Name, {});
         Run(1.5);
         Capture("shop-rich");
