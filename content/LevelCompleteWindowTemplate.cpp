@@ -1,6 +1,7 @@
 #include "content/LevelCompleteWindowTemplate.h"
 
 #include "content/SkinsAtlas.h"
+#include "content/Theme.h"
 #include "content/UiBuilder.h"
 #include "core/audio/GameSounds.h"
 #include "core/ui/windows/WindowsManager.h"
@@ -131,6 +132,12 @@ void Build(GameObject& root) {
     bonus->transform().SetLocalScale({0, 0, 1}); // grows in once the bar has filled
     window->bonusButton = bonus;
     window->bonusMoneyLabel = bonus->GetComponentInChildren<Text>();
+    // What the video pays, on a golden tag at the button's upper right corner.
+    Image* tag = UiBuilder::Panel("amountTag", bonus->transform(), UiBuilder::At({1, 1}, {-40, -6}, {170, 64}), "gold",
+                                  "pill");
+    tag->SetRaycastTarget(false);
+    window->bonusAmountLabel = UiBuilder::Label("amount", tag->transform(), UiBuilder::Inset(6), "+0", "caption");
+    window->bonusAmountLabel->SetColor(Theme::Get().Colour("ink"));
 
     CanvasGroup* continueGroup = Group("continueGroup", root.transform());
     continueGroup->SetAlpha(0); // fades in after the bonus button

@@ -48,6 +48,11 @@ void LevelCompleteWindow::Open(Core::UI::Windows::IWindowsManager& windowsManage
     if (bonusMoneyLabel) {
         bonusMoneyLabel->SetText(CompositeFormatOf(bonusMoneyTextTemplate, Coefficient));
     }
+    if (bonusAmountLabel) {
+        // In big integers, as it is paid: a large reward must not wrap around.
+        bonusAmountLabel->SetText(
+            CompositeFormatOf(bonusAmountTextTemplate, (Net::BigInteger(_reward) * Net::BigInteger(Coefficient)).ToString()));
+    }
     ShowBonusProgress();
     if (continueButton && !_continueToken) {
         _continueToken = continueButton->onClick.Add([this] { OnContinue(); });

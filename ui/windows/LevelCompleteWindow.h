@@ -46,6 +46,9 @@ public:
     Platform::Ref<Platform::Text> moneyLabel;
     Platform::Ref<Platform::Text> bonusMoneyLabel;
     std::string bonusMoneyTextTemplate = "Get x{0}";
+    // Optional: what the video pays, shown on the bonus button ("+600").
+    Platform::Ref<Platform::Text> bonusAmountLabel;
+    std::string bonusAmountTextTemplate = "+{0}";
     Platform::Ref<UI::MoneyAnimation> bonusMoneyAnimation;
     Platform::Ref<UI::MoneyAnimation> continueMoneyAnimation;
     float bonusButtonScaleValue = 1;
