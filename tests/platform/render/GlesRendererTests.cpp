@@ -6,6 +6,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gles/SdfTextRenderer.h"
+#include "platform/render/text/TextLayout.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSprites.h"
 #include "support/WindowFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
 
@@ -232,6 +236,34 @@ TEST_F(GlesRendererTest, LabelsDrawTheirOutlineAndDropShadowAroundTheGlyphs) {
     EXPECT_GT(picture.Count(area, Color::White(), 0.05f), 440 * 200 / 2) << "the fill is lost";
     // The shadow falls below and right of the glyphs: more of it in the lower right half.
     EXPECT_GT(picture.Count({270, 400, 220, 100}, Red, 0.2f), picture.Count({50, 500, 220, 100}, Red, 0.2f));
+}
+
+TEST_F(GlesRendererTest, TextLaidOutAnywhereDrawsThroughAMatrixWithItsOutline) {
+    // A label as the world would place one: laid out around the origin, then mapped by a matrix (here
+    // onto the upper half of the screen), drawn over the frame.
+    Frame();
+    window->renderer().Render(window->width(), window->height());
+    const SdfFont& font = window->renderer().font().font();
+    TextLayout layout = LayoutText(font, int(FontFace::Display), "x40", {-200, -60, 400, 120}, 100,
+                                   TextAnchor::MiddleCenter);
+    ASSERT_FALSE(layout.quads.empty());
+    // Layout pixels to clip space: 400 x 120 layout pixels over x -1..1, y 0..0.6.
+    Matrix4 clip = glm::translate(Matrix4(1), Vector3(0, 0.3f, 0)) * glm::scale(Matrix4(1), Vector3(1 / 200.0f, 0.3f / 60, 1));
+    TextStyle style;
+    style.fill = Color::White();
+    style.outline = Blue;
+    style.outlineWidth = 4;
+    Gles::SdfTextRenderer text(window->renderer().font());
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_EQ(text.Draw(layout, style, clip), 2); // outline and fill
+    Picture picture;
+    picture.width = window->width();
+    picture.height = window->height();
+    picture.rgba = Gles::GlesRenderer::ReadPixels(picture.width, picture.height);
+    Rect upper{0, 480, 540, 288}, lower{0, 0, 540, 400};
+    EXPECT_GT(picture.Count(upper, Color::White(), 0.1f), 1500) << "no fill";
+    EXPECT_GT(picture.Count(upper, Blue, 0.15f), 800) << "no outline";
+    EXPECT_EQ(picture.Count(lower, Color::White(), 0.1f), 0) << "drawn outside its place";
 }
 
 TEST_F(GlesRendererTest, MeshPreviewSpritesAreMadeFromTheMeshOnAClearGround) {
