@@ -18,6 +18,14 @@ public:
 
     // In screen pixels; null when neither `area` nor the element is a RectTransform.
     const Rect* clipRect() const;
+
+    // How many masks are enabled in the process: with none, drawing and hit tests skip looking for one.
+    static int enabledCount() { return _enabled; }
+    void OnEnable() override { ++_enabled; }
+    void OnDisable() override { --_enabled; }
+
+private:
+    static inline int _enabled = 0;
 };
 
 } // namespace Platform

@@ -25,7 +25,8 @@ struct Walk {
         }
         if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) {
             // Outside a mask nothing below it takes the pointer.
-            if (auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->enabled()) {
+            if (auto* mask = RectMask::enabledCount() > 0 ? object.GetComponent<RectMask>() : nullptr;
+                mask != nullptr && mask->enabled()) {
                 const Rect* clip = mask->clipRect();
                 inside = inside && clip != nullptr && clip->Contains(point);
             }

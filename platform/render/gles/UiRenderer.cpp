@@ -216,7 +216,8 @@ void UiRenderer::DrawCanvas(const Canvas& canvas) {
     canvas.CollectGraphics(_graphics);
     for (const Graphic* graphic : _graphics) {
         // A graphic inside a mask draws only within it (a scissor, so clipping costs no pixels).
-        const RectMask* mask = graphic->gameObject().GetComponentInParent<RectMask>();
+        const RectMask* mask =
+            RectMask::enabledCount() > 0 ? graphic->gameObject().GetComponentInParent<RectMask>() : nullptr;
         Clip(mask != nullptr && mask->enabled() ? mask->clipRect() : nullptr);
         DrawGraphic(*graphic);
     }
