@@ -71,7 +71,7 @@ Transform& Row(const std::string& name, Transform& parent, float y, const char* 
     UiBuilder::Panel("Badge", row->transform(), UiBuilder::At({0, 0.5f}, {60, 0}, {110, 110}), "info", "pill")
         ->SetRaycastTarget(false);
     UiBuilder::Icon("Icon", row->transform(), UiBuilder::At({0, 0.5f}, {60, 0}, {72, 72}), icon);
-    Text* label = UiBuilder::Label("Label", row->transform(), UiBuilder::At({0, 0.5f}, {300, 0}, {340, 110}), text,
+    Text* label = UiBuilder::Label("Label", row->transform(), UiBuilder::At({0, 0.5f}, {330, 0}, {320, 110}), text,
                                    "label");
     label->SetAlignment(TextAnchor::MiddleLeft);
     return row->transform();
@@ -96,6 +96,10 @@ void Build(GameObject& root) {
     card.title->gameObject().AddComponent<Core::UI::Buttons::AppLovinDebugButton>();
     // One switch governs sound and music together.
     Transform& sound = Row("SoundRow", content->transform(), 250, UiSprites::Sound, "Sound");
+    // The note beside the speaker says the switch holds the music too.
+    UiBuilder::Panel("MusicBadge", sound, UiBuilder::At({0, 0.5f}, {118, -32}, {62, 62}), "info", "pill")
+        ->SetRaycastTarget(false);
+    UiBuilder::Icon("MusicIcon", sound, UiBuilder::At({0, 0.5f}, {118, -32}, {40, 40}), UiSprites::Music);
     Transform& vibro = Row("VibroRow", content->transform(), 90, UiSprites::Vibration, "Vibration");
     // The widgets are the window's own children, named after its fields, so that scripts reach them as
     // "SettingsWindow/soundToggle"; they sit over the card's rows.
