@@ -70,6 +70,14 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     sim->add_option("--report", options.sweepOptions.report, "Sweep: also write a balance report as HTML");
     sim->add_option("--table", options.sweepOptions.table,
                     "Sweep: keep the table in this file instead of assets/Levels/sweep.txt");
+    auto* gallery = app.add_subcommand(
+        "gallery", "Take every screen at every size offscreen, with contact sheets and a layout check");
+    std::string gallerySizes;
+    std::string galleryFolder;
+    gallery->add_option("DIR", galleryFolder, "Folder for the pictures and layout.json")->required();
+    gallery->add_option("--sizes", gallerySizes, "Window sizes, WxH,WxH,... (default: phones 9:16 to 9:21, 3:4)");
+    gallery->add_flag("--single", options.gallery.single, "Internal: play the first size in this process")
+        ->group("");
     auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
     save->require_subcommand(1);
     auto* dump = save->add_subcommand("dump", "Print a save file's object graph as JSON");
@@ -190,6 +198,18 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
         options.tool.action = levelCheck->parsed() ? "level check"
                               : preview->parsed()  ? "level preview"
                                                    : "fold check";
+    }
+    if (gallery->parsed()) {
+        options.command = "gallery";
+        options.gallery.folder = galleryFolder;
+        if (gallerySizes.empty()) {
+            options.gallery.sizes = Gallery::DefaultSizes();
+        } else if (!Gallery::ParseSizes(gallerySizes, options.gallery.sizes)) {
+            std::fprintf(stderr, "--sizes: expected WIDTHxHEIGHT,... between 64 and 4096, not \"%s\"\n",
+                         gallerySizes.c_str());
+            return BadArguments;
+        }
+        level = "warning";
     }
     if (save->parsed()) {
         options.command = "save";

@@ -2,6 +2,7 @@
 
 #include "app/SaveCommand.h"
 #include "app/ToolCommands.h"
+#include "app/gallery/Gallery.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/Sweep.h"
 #include "platform/engine/Log.h"
@@ -32,6 +33,7 @@ struct AppOptions {
     bool sweep = false;                         // `sim --sweep`
     Sim::SweepOptions sweepOptions;
     ToolCommand tool;                           // `level check|preview`, `fold check` (command "tool")
+    Gallery::Options gallery;                   // `gallery DIR [--sizes WxH,...]` (command "gallery")
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

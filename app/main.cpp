@@ -5,6 +5,7 @@
 #include "app/sim/Sweep.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
+#include "content/Theme.h"
 #include "core/startup/GameInitializer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -43,6 +46,13 @@ public:
     }
 };
 
+// This program's own file, to run it again (a gallery plays each size in a process of its own).
+std::string SelfPath(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(argv0) : self.string();
+}
+
 int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     Platform::Engine engine;
     // Once, before anything draws: every launch plays its own random game unless a seed is given.
@@ -56,6 +66,13 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     if (!options.headless || screenshot) {
         if (screenshot) {
             App::PreferOffscreenWithoutDisplay();
+        }
+        // The theme names the interface's fonts; they are made into the renderer's atlas with the window.
+        try {
+            Content::Theme::Get();
+        } catch (const std::exception& error) {
+            Platform::Log::Error("The interface's theme cannot be read: {}", error.what());
+            return App::RuntimeFailure;
         }
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;
@@ -143,6 +160,16 @@ int main(int argc, char** argv) {
     }
     if (options.command == "tool") {
         return App::RunToolCommand(options.tool);
+    }
+    // A gallery keeps to fresh data folders of its own.
+    if (options.command == "gallery") {
+        try {
+            return App::Gallery::Run(options.gallery, SelfPath(argv[0]));
+        } catch (...) {
+            Platform::Log::Error("tolvane gallery stopped: {}",
+                                 Platform::DescribeException(std::current_exception()));
+            return App::RuntimeFailure;
+        }
     }
 
     try {

@@ -57,7 +57,10 @@ void BootScene::Build(Platform::SceneContent& /*scene*/) {
         12, [] { return std::make_shared<Gameplay::Fly::SpeedController>(); });
     BuildBonusSkins();
     auto* initializer = Platform::GameObject::Create("GameInitializer");
-    initializer->AddComponent<Core::GameInitializer>()->loadingLabelAnimation = LoadingScreen::Build();
+    auto* game = initializer->AddComponent<Core::GameInitializer>();
+    LoadingScreen::Parts loading = LoadingScreen::Build();
+    game->loadingLabelAnimation = loading.label;
+    game->loadingProgressbar = loading.bar;
     WindowsContent::Build();
     FadeContent::Build();
     OutsideServices::Build();

@@ -19,7 +19,7 @@ void FadeContent::Build() {
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
     // While it shows, the cover also keeps the pointer off whatever is loading behind it.
-    Image* cover = UiBuilder::Panel("Cover", root->transform(), UiBuilder::Stretch(), {0, 0, 0, 1});
+    Image* cover = UiBuilder::Panel("Cover", root->transform(), UiBuilder::Stretch(), "fade");
     // The manager hides its cover when it wakes, so it wakes only once the cover is linked.
     root->SetActive(false);
     root->AddComponent<UI::FadeManager>()->background = cover;

@@ -1,5 +1,6 @@
 #include "content/FoldingScene.h"
 
+#include "content/Theme.h"
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
 #include "core/ui/windows/OpenWindowButton.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UiSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/folding/FoldGameController.h"
@@ -26,8 +28,6 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color Ink{0.16f, 0.22f, 0.38f, 1};
-
 // One step marker: a pale disc, with the picture of a finished step that fades and grows in over it.
 const Template& StepMarker() {
     static const Template marker(
@@ -35,9 +35,12 @@ const Template& StepMarker() {
         [](GameObject& root) {
             auto& rect = static_cast<RectTransform&>(root.transform());
             rect.SetSizeDelta({64, 64});
-            root.AddComponent<Image>()->SetColor({1, 1, 1, 0.55f});
-            Image* done = UiBuilder::Panel("completeView", root.transform(), UiBuilder::Stretch(),
-                                           {0.3f, 0.75f, 0.4f, 1});
+            auto* disc = root.AddComponent<Image>();
+            disc->SetSprite(&UiSprites::Atlas(), UiSprites::Circle);
+            disc->SetColor(Theme::Get().Colour("pillDim"));
+            Image* done = UiBuilder::Icon("completeView", root.transform(), UiBuilder::Stretch(), UiSprites::Circle,
+                                          "primary");
+            UiBuilder::Icon("Check", done->transform(), UiBuilder::Inset(10), UiSprites::Check);
             auto* view = root.AddComponent<Gameplay::Folding::StageStatusView>();
             view->completeView = done;
             view->fadeInValue = 1;
@@ -106,21 +109,20 @@ void FoldingScene::Build(SceneContent& /*scene*/) {
                                           UiBuilder::At({0.5f, 0}, {0, 260}, {800, 120}));
     auto* hintGroup = hint->AddComponent<CanvasGroup>();
     hintGroup->SetBlocksRaycasts(false);
-    UiBuilder::Label("label", hint->transform(), UiBuilder::Stretch(), "Tap the glowing rings to fold", 52,
-                     Ink);
+    UiBuilder::Label("label", hint->transform(), UiBuilder::Stretch(), "Tap the glowing rings to fold", "hudSmall");
     auto* startButton = hint->AddComponent<Gameplay::Fly::StartButton>();
     startButton->canvasGroup = hintGroup;
 
     Button* restart = UiBuilder::TextButton("restartButton", canvas->transform(),
-                                            UiBuilder::At({0, 1}, {150, -110}, {240, 120}), "Restart",
-                                            {0.2f, 0.3f, 0.55f, 1});
+                                            UiBuilder::At({0, 1}, {150, -110}, {240, 120}), "Restart", "info",
+                                            nullptr, "buttonSmall");
     // The settings button of every scene, when the windows' canvas has one; the scene's own otherwise.
     GameObject* shared = GameObject::Find("WindowsCanvas/settingsButton");
     Button* settings = shared != nullptr ? shared->GetComponent<Button>() : nullptr;
     if (settings == nullptr) {
         settings = UiBuilder::TextButton("settingsButton", canvas->transform(),
-                                         UiBuilder::At({1, 1}, {-150, -110}, {240, 120}), "Settings",
-                                         {0.2f, 0.3f, 0.55f, 1});
+                                         UiBuilder::At({1, 1}, {-100, -110}, {136, 136}), "", "info",
+                                         UiSprites::Gear, "");
         settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
             ::UI::Windows::SettingsWindow::Name;
     }

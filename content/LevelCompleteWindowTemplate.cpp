@@ -1,6 +1,7 @@
 #include "content/LevelCompleteWindowTemplate.h"
 
 #include "content/SkinsAtlas.h"
+#include "content/Theme.h"
 #include "content/UiBuilder.h"
 #include "core/audio/GameSounds.h"
 #include "core/ui/windows/WindowsManager.h"
@@ -8,8 +9,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSprites.h"
 #include "ui/effects/AppearingSequenceWindowAnimation.h"
 #include "ui/effects/MoneyAnimation.h"
 #include "ui/views/CurrencyView.h"
@@ -23,29 +26,24 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color Gold{1, 0.8f, 0.2f, 1};
-constexpr Vector2 RewardCoinAt{-120, 330}; // where the coins start, beside the reward
+constexpr Vector2 RewardCoinAt{-150, 250}; // where the coins start, beside the reward
 
 CanvasGroup* Group(const char* name, Transform& parent) {
     return UiBuilder::Element(name, parent, UiBuilder::Stretch())->AddComponent<CanvasGroup>();
 }
 
 Image* Coin(const std::string& name, Transform& parent, Vector2 at, float size) {
-    Image* coin = UiBuilder::Panel(name, parent, UiBuilder::At({0.5f, 0.5f}, at, {size, size}), Gold);
-    coin->SetRaycastTarget(false);
-    return coin;
+    return UiBuilder::Icon(name, parent, UiBuilder::At({0.5f, 0.5f}, at, {size, size}), UiSprites::Coin, "gold");
 }
 
 // The counter at the top of the screen that the coins fly to; it counts up as the wallet is paid.
 RectTransform* CoinCounter(Transform& parent) {
-    Image* panel = UiBuilder::Panel("coinCounter", parent, UiBuilder::At({0.5f, 1}, {0, -130}, {380, 110}),
-                                    {0.1f, 0.1f, 0.15f, 0.75f});
-    panel->SetRaycastTarget(false);
-    Image* icon = Coin("coinIcon", panel->transform(), {-130, 0}, 80);
-    auto* view = panel->gameObject().AddComponent<UI::CurrencyView>();
-    view->label = UiBuilder::Label("coinsLabel", panel->transform(),
-                                   UiBuilder::At({0.5f, 0.5f}, {40, 0}, {260, 100}), "0", 60, Color::White());
-    return static_cast<RectTransform*>(&icon->transform());
+    Text* label = UiBuilder::CoinPill("coinCounter", parent, UiBuilder::At({0.5f, 1}, {0, -120}, {420, 110}), "0");
+    label->gameObject().SetName("coinsLabel");
+    Transform& pill = *label->transform().parent();
+    auto* view = pill.gameObject().AddComponent<UI::CurrencyView>();
+    view->label = label;
+    return static_cast<RectTransform*>(pill.Find("Coin"));
 }
 
 // Five coins on top of the reward's coin, each with the point it spreads to before flying to `end`.
@@ -74,23 +72,25 @@ UI::SkinPreviewProgressbar* ProgressBar(Transform& parent) {
                                             UiBuilder::At({0.5f, 0.5f}, {0, 20}, {720, 300}));
     auto* bar = object->AddComponent<UI::SkinPreviewProgressbar>();
     Image* background = UiBuilder::Panel("background", object->transform(),
-                                         UiBuilder::At({0.5f, 0.5f}, {0, 50}, {200, 200}), {1, 1, 1, 0.3f});
+                                         UiBuilder::At({0.5f, 0.5f}, {0, 50}, {200, 200}), "inkMuted", "card");
     background->SetRaycastTarget(false);
     Image* foreground = UiBuilder::Panel("foreground", object->transform(),
-                                         UiBuilder::At({0.5f, 0.5f}, {0, 50}, {180, 180}), Color::White());
+                                         UiBuilder::At({0.5f, 0.5f}, {0, 50}, {180, 180}), "onDark", "card");
     foreground->SetRaycastTarget(false);
-    Image* track =
-        UiBuilder::Panel("slider", object->transform(), UiBuilder::At({0.5f, 0.5f}, {0, -100}, {640, 44}),
-                         {0.3f, 0.3f, 0.35f, 1});
+    Image* track = UiBuilder::Panel("slider", object->transform(),
+                                    UiBuilder::At({0.5f, 0.5f}, {0, -100}, {640, 52}), "barTrack", "pill");
     track->SetRaycastTarget(false);
+    Image* fill = UiBuilder::Panel("Fill", track->transform(), UiBuilder::Inset(6), "barFill", "pill");
+    fill->SetRaycastTarget(false);
     auto* slider = track->gameObject().AddComponent<Slider>();
     slider->SetInteractable(false); // shows the progress; the player cannot drag it
+    slider->SetFillRect(static_cast<RectTransform*>(&fill->transform()));
     bar->background = background;
     bar->foreground = foreground;
     bar->slider = slider;
     bar->progressLabel =
         UiBuilder::Label("progressLabel", object->transform(),
-                         UiBuilder::At({0.5f, 0.5f}, {0, -100}, {300, 60}), "0%", 44, Color::White());
+                         UiBuilder::At({0.5f, 0.5f}, {0, -100}, {300, 52}), "0%", "caption");
     return bar;
 }
 
@@ -100,6 +100,7 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<LevelCompleteWindow>();
     window->windowName = LevelCompleteWindow::Name;
     window->skinsSpriteAtlas = SkinsAtlas::Get();
@@ -108,33 +109,49 @@ void Build(GameObject& root) {
     AudioAssetLoaders::Register();
     auto* coinsClip = Resources::Load<AudioClip>(Core::Audio::GameSounds::Coins);
 
-    UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.05f, 0.1f, 0.2f, 0.85f});
+    UiBuilder::Backdrop(root.transform());
     // The content grows in first; the bonus button and the continue group follow once it has appeared.
     CanvasGroup* content = Group("content", root.transform());
-    UiBuilder::Label("Title", content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 640}, {900, 140}),
-                     "Level complete!", 96, Gold);
-    window->levelLabel =
-        UiBuilder::Label("levelLabel", content->transform(),
-                         UiBuilder::At({0.5f, 0.5f}, {0, 500}, {800, 100}), "Level 1", 64, Color::White());
-    Coin("rewardCoin", content->transform(), RewardCoinAt, 90);
-    window->moneyLabel =
-        UiBuilder::Label("moneyLabel", content->transform(),
-                         UiBuilder::At({0.5f, 0.5f}, {60, 330}, {300, 110}), "0", 84, Color::White());
+    UiBuilder::Card card =
+        UiBuilder::WindowCard(content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, -20}, {880, 1180}),
+                              "Level complete!");
+    card.panel->SetRaycastTarget(false);
+    window->levelLabel = UiBuilder::Label("levelLabel", content->transform(),
+                                          UiBuilder::At({0.5f, 0.5f}, {0, 360}, {800, 90}), "Level 1", "heading");
+    UiBuilder::Panel("rewardPill", content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 250}, {460, 120}),
+                     "pill", "pill")
+        ->SetRaycastTarget(false);
+    Coin("rewardCoin", content->transform(), RewardCoinAt, 96);
+    window->moneyLabel = UiBuilder::Label("moneyLabel", content->transform(),
+                                          UiBuilder::At({0.5f, 0.5f}, {50, 250}, {300, 110}), "0", "bigNumber");
     window->skinPreviewProgressbar = ProgressBar(content->transform());
 
     Button* bonus = UiBuilder::TextButton("bonusButton", root.transform(),
-                                          UiBuilder::At({0.5f, 0.5f}, {0, -300}, {640, 170}), "Get x5",
-                                          {0.95f, 0.55f, 0.15f, 1});
+                                          UiBuilder::At({0.5f, 0.5f}, {0, -330}, {640, 160}), "Get x5", "accent",
+                                          UiSprites::Video);
     bonus->transform().SetLocalScale({0, 0, 1}); // grows in once the bar has filled
     window->bonusButton = bonus;
     window->bonusMoneyLabel = bonus->GetComponentInChildren<Text>();
+    // What the video pays, on a golden tag at the button's upper right corner.
+    Image* tag = UiBuilder::Panel("amountTag", bonus->transform(), UiBuilder::At({1, 1}, {-40, -6}, {170, 64}), "gold",
+                                  "pill");
+    tag->SetRaycastTarget(false);
+    window->bonusAmountLabel = UiBuilder::Label("amount", tag->transform(), UiBuilder::Inset(6), "+0", "caption");
+    window->bonusAmountLabel->SetColor(Theme::Get().Colour("ink"));
 
     CanvasGroup* continueGroup = Group("continueGroup", root.transform());
     continueGroup->SetAlpha(0); // fades in after the bonus button
     window->continueCanvasGroup = continueGroup;
     window->continueButton = UiBuilder::TextButton("continueButton", continueGroup->transform(),
-                                                   UiBuilder::At({0.5f, 0.5f}, {0, -520}, {480, 120}),
-                                                   "Continue", {0.16f, 0.7f, 0.42f, 1});
+                                                   UiBuilder::At({0.5f, 0.5f}, {0, -500}, {480, 116}),
+                                                   "Continue", "primary");
+
+    // With every bonus skin won the bar goes: the buttons move up into its place and the card shortens.
+    window->closeUpDistance = 330;
+    window->closeUpWithoutBar = {static_cast<RectTransform*>(&bonus->transform()),
+                                 static_cast<RectTransform*>(&window->continueButton->transform())};
+    window->closeUpPanels = {static_cast<RectTransform*>(&card.panel->transform()),
+                             static_cast<RectTransform*>(card.panel->transform().parent()->Find("Shadow"))};
 
     RectTransform* counter = CoinCounter(root.transform());
     window->continueMoneyAnimation = Coins("continueMoneyAnimation", root.transform(), counter, coinsClip);

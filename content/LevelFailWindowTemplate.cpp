@@ -3,7 +3,11 @@
 #include "content/UiBuilder.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSprites.h"
+#include "ui/effects/LevelFailWindowAnimation.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "ui/windows/LevelFailWindow.h"
 
 namespace Content {
@@ -16,19 +20,24 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::LevelFailWindow>();
     window->windowName = UI::Windows::LevelFailWindow::Name;
-    UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.08f, 0.05f, 0.1f, 0.8f});
-    UiBuilder::Panel("Card", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {860, 900}),
-                     {1, 0.96f, 0.94f, 1});
-    UiBuilder::Label("Title", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 300}, {800, 140}), "Crashed!",
-                     96, {0.85f, 0.25f, 0.25f, 1});
-    window->levelLabel =
-        UiBuilder::Label("levelLabel", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 150}, {800, 100}),
-                         "Level 1", 64, {0.25f, 0.25f, 0.3f, 1});
+    auto* group = root.AddComponent<CanvasGroup>();
+    UiBuilder::Backdrop(root.transform());
+    UiBuilder::WindowCard(root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 40}, {860, 820}), "Crashed!");
+    UiBuilder::Icon("crashIcon", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 190}, {150, 150}),
+                    UiSprites::Close, "danger");
+    window->levelLabel = UiBuilder::Label("levelLabel", root.transform(),
+                                          UiBuilder::At({0.5f, 0.5f}, {0, 40}, {760, 100}), "Level 1", "heading");
     window->retryButton = UiBuilder::TextButton("retryButton", root.transform(),
-                                                UiBuilder::At({0.5f, 0.5f}, {0, -200}, {600, 170}),
-                                                "Try again", {0.95f, 0.55f, 0.15f, 1});
+                                                UiBuilder::At({0.5f, 0.5f}, {0, -190}, {600, 160}), "Try again",
+                                                "accent");
+    // The retry button pops in after the window; the whole window fades out when it closes.
+    auto* animator = root.AddComponent<UI::LevelFailWindowAnimation>();
+    animator->retryButton = &window->retryButton->transform();
+    animator->canvasGroup = group;
+    window->windowAnimator = animator;
 }
 
 } // namespace

@@ -6,31 +6,47 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSprites.h"
 
 namespace Content {
 using namespace Platform;
 
-Core::UI::WritingAnimation* LoadingScreen::Build() {
+LoadingScreen::Parts LoadingScreen::Build() {
     auto* root = GameObject::CreateWith(std::make_unique<RectTransform>(), "LoadingCanvas", nullptr);
     root->AddComponent<Canvas>();
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
-    UiBuilder::Panel("Background", root->transform(), UiBuilder::Stretch(), {0.55f, 0.78f, 0.95f, 1})
+    UiBuilder::Panel("Background", root->transform(), UiBuilder::Stretch(), "loadingSky")->SetRaycastTarget(false);
+    UiBuilder::Panel("Ground", root->transform(), {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}}, "loadingGround")
         ->SetRaycastTarget(false);
-    constexpr Color Ink{1, 1, 1, 1};
+    UiBuilder::Label("Logo", root->transform(), UiBuilder::At({0.5f, 0.62f}, {0, 0}, {900, 220}), "Tolvane", "banner")
+        ->SetFontSize(150);
+
+    Parts parts;
+    // The bar: a dark rounded track with a golden fill that the start-up drives.
+    Image* track = UiBuilder::Panel("loadingProgressbar", root->transform(),
+                                    UiBuilder::At({0.5f, 0.36f}, {0, 0}, {720, 64}), "barTrack", "pill");
+    track->SetRaycastTarget(false);
+    Image* fill = UiBuilder::Panel("Fill", track->transform(), UiBuilder::Inset(8), "barFill", "pill");
+    fill->SetRaycastTarget(false);
+    parts.bar = track->gameObject().AddComponent<Slider>();
+    parts.bar->SetInteractable(false);
+    parts.bar->SetFillRect(static_cast<RectTransform*>(&fill->transform()));
+
     Text* label = UiBuilder::Label("loadingLabel", root->transform(),
-                                   UiBuilder::At({0.5f, 0.25f}, {-30, 0}, {360, 100}), "Loading", 64, Ink);
-    auto* animation = label->gameObject().AddComponent<Core::UI::WritingAnimation>();
+                                   UiBuilder::At({0.5f, 0.36f}, {-24, -100}, {220, 100}), "Loading", "hudSmall");
+    parts.label = label->gameObject().AddComponent<Core::UI::WritingAnimation>();
     // The dots rest on the label's baseline, to the right of the word, and hop in turn.
     for (int i = 0; i < 3; ++i) {
-        Image* dot = UiBuilder::Panel("Dot" + std::to_string(i + 1), label->transform(),
-                                      UiBuilder::At({1, 0.5f}, {14.0f + 28.0f * float(i), 0}, {14, 14}), Ink);
-        dot->SetRaycastTarget(false);
-        animation->dots.emplace_back(static_cast<RectTransform*>(&dot->transform()));
+        Image* dot = UiBuilder::Icon("Dot" + std::to_string(i + 1), label->transform(),
+                                     UiBuilder::At({1, 0.5f}, {14.0f + 28.0f * float(i), -14}, {16, 16}),
+                                     UiSprites::Circle);
+        parts.label->dots.emplace_back(static_cast<RectTransform*>(&dot->transform()));
     }
-    animation->jumpPositionValue = 14;
-    return animation;
+    parts.label->jumpPositionValue = 14;
+    return parts;
 }
 
 } // namespace Content

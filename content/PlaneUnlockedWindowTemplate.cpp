@@ -4,7 +4,9 @@
 #include "content/UiBuilder.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/Template.h"
+#include "platform/ui/UiSprites.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/windows/PlaneUnlockedWindow.h"
 
@@ -22,29 +24,32 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::PlaneUnlockedWindow>();
     window->windowName = UI::Windows::PlaneUnlockedWindow::Name;
     window->skinsSpriteAtlas = SkinsAtlas::Get();
-    UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.05f, 0.1f, 0.2f, 0.85f});
-    UiBuilder::Label("Title", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 560}, {900, 140}),
-                     "New skin!", 96, {1, 0.85f, 0.3f, 1});
-    window->preview = UiBuilder::Panel("preview", root.transform(),
-                                       UiBuilder::At({0.5f, 0.5f}, {0, 150}, {520, 520}), Color::White());
+    UiBuilder::Backdrop(root.transform());
+    UiBuilder::WindowCard(root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {860, 1240}), "New skin!");
+    UiBuilder::Panel("previewCard", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 160}, {560, 560}), "card",
+                     "card")
+        ->SetRaycastTarget(false);
+    window->preview = UiBuilder::Panel("preview", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 160}, {520, 520}),
+                                       "onDark", "none");
     // The buttons sit in the view they belong to, so hiding a view hides its buttons; scripts reach them
     // as "PlaneUnlockedWindow/freeView/collectButton" and "PlaneUnlockedWindow/adsView/adsCollectButton".
     CanvasGroup* freeView = View("freeView", root.transform());
     window->freeView = freeView;
     window->collectButton = UiBuilder::TextButton("collectButton", freeView->transform(),
-                                                  UiBuilder::At({0.5f, 0.5f}, {0, -330}, {600, 170}),
-                                                  "Collect", {0.16f, 0.7f, 0.42f, 1});
+                                                  UiBuilder::At({0.5f, 0.5f}, {0, -250}, {600, 160}),
+                                                  "Collect", "primary");
     CanvasGroup* adsView = View("adsView", root.transform());
     window->adsView = adsView;
     window->adsCollectButton = UiBuilder::TextButton("adsCollectButton", adsView->transform(),
-                                                     UiBuilder::At({0.5f, 0.5f}, {0, -330}, {640, 170}),
-                                                     "Watch a video", {0.95f, 0.55f, 0.15f, 1});
+                                                     UiBuilder::At({0.5f, 0.5f}, {0, -250}, {640, 160}),
+                                                     "Watch a video", "accent", UiSprites::Video);
     window->continueButton = UiBuilder::TextButton("continueButton", root.transform(),
-                                                   UiBuilder::At({0.5f, 0.5f}, {0, -520}, {480, 110}),
-                                                   "No thanks", {0.55f, 0.58f, 0.65f, 1});
+                                                   UiBuilder::At({0.5f, 0.5f}, {0, -440}, {480, 110}),
+                                                   "No thanks", "secondary", nullptr, "buttonSmall");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/SafeArea.h"
 #include "ui/windows/PrivacyPolicyWindow.h"
 
 namespace Content {
@@ -24,23 +25,22 @@ void Build(GameObject& root) {
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>(); // clear of the banner
     auto* window = root.AddComponent<UI::Windows::PrivacyPolicyWindow>();
     window->windowName = UI::Windows::PrivacyPolicyWindow::Name;
-    UiBuilder::Panel("Backdrop", root.transform(), UiBuilder::Stretch(), {0.05f, 0.08f, 0.15f, 0.85f});
-    Image* card = UiBuilder::Panel("Card", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {900, 1100}),
-                                   {1, 1, 1, 1});
-    UiBuilder::Label("Title", card->transform(), UiBuilder::At({0.5f, 1}, {0, -110}, {800, 120}),
-                     "Your privacy", 72, {0.12f, 0.16f, 0.3f, 1});
-    UiBuilder::Label("Body", card->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 60}, {780, 600}), ConsentText,
-                     40, {0.2f, 0.22f, 0.3f, 1});
+    UiBuilder::Backdrop(root.transform(), "backdropDeep");
+    UiBuilder::Card card =
+        UiBuilder::WindowCard(root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {880, 1160}), "Your privacy");
+    Text* body = UiBuilder::Label("Body", *card.body, {{0, 0}, {1, 1}, {0, 150}, {-100, -380}}, ConsentText, "body");
+    body->SetAlignment(TextAnchor::MiddleCenter);
     // The buttons are the window's own children, named after its fields, so that scripts reach them as
     // "PrivacyPolicyWindow/acceptButton"; they sit over the lower part of the card.
     window->acceptButton = UiBuilder::TextButton("acceptButton", root.transform(),
-                                                 UiBuilder::At({0.5f, 0.5f}, {0, -300}, {640, 150}), "Accept",
-                                                 {0.16f, 0.7f, 0.42f, 1});
+                                                 UiBuilder::At({0.5f, 0.5f}, {0, -290}, {640, 150}), "Accept",
+                                                 "primary");
     window->declineButton = UiBuilder::TextButton("declineButton", root.transform(),
-                                                  UiBuilder::At({0.5f, 0.5f}, {0, -460}, {640, 110}),
-                                                  "Decline", {0.6f, 0.62f, 0.68f, 1});
+                                                  UiBuilder::At({0.5f, 0.5f}, {0, -450}, {640, 110}), "Decline",
+                                                  "secondary", nullptr, "buttonSmall");
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "content/LevelCompleteWindowTemplate.h"
 #include "content/LevelFailWindowTemplate.h"
+#include "content/NoAdsWindowTemplate.h"
 #include "content/PlaneUnlockedWindowTemplate.h"
 #include "content/PrivacyWindowTemplate.h"
 #include "content/SettingsWindowTemplate.h"
 #include "content/ShopWindowTemplate.h"
 #include "content/SkinsAtlas.h"
+#include "content/Theme.h"
 #include "content/UiBuilder.h"
 #include "core/audio/SettingsWindow.h"
 #include "core/ui/windows/OpenWindowButton.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSprites.h"
 
 namespace Content {
 using namespace Platform;
@@ -28,6 +31,7 @@ void WindowsContent::RegisterTemplates() {
     RegisterPlaneUnlockedWindow();
     RegisterLevelCompleteWindow();
     RegisterShopWindow();
+    RegisterNoAdsWindow();
     SkinsAtlas::Register();
 }
 
@@ -42,8 +46,8 @@ void WindowsContent::Build() {
     windows->windowsHolder = &root->transform();
     // The settings button sits in the top right corner of every scene for now; windows open above it.
     Button* settings = UiBuilder::TextButton("settingsButton", root->transform(),
-                                             UiBuilder::At({1, 1}, {-150, -110}, {240, 120}), "Settings",
-                                             {0.2f, 0.3f, 0.55f, 1});
+                                             UiBuilder::At({1, 1}, {-100, -110}, {136, 136}), "", "info",
+                                             UiSprites::Gear, "");
     settings->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey =
         UI::Windows::SettingsWindow::Name;
     // Flaps and other world objects take the pointer below the interface.

@@ -1,5 +1,6 @@
 #include "content/flight/FlightScene.h"
 
+#include "content/NoAdsWindowTemplate.h"
 #include "content/UiBuilder.h"
 #include "content/flight/FinishLinePlacement.h"
 #include "content/flight/FlightGround.h"
@@ -28,6 +29,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiSprites.h"
 #include "platform/ui/CanvasScaler.h"
 #include "ui/effects/LoopFadeAnimation.h"
 #include "ui/effects/PanelAnimation.h"
@@ -258,16 +260,16 @@ GameObject* BuildCanvas() {
     return root;
 }
 
-UI::PanelAnimation* SidePanel(const std::string& name, Transform& parent, float side) {
+UI::PanelAnimation* SidePanel(const std::string& name, Transform& parent, float side, Vector2 size) {
     // Anchored at the screen's edge, it slides out past that edge.
-    Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.55f};
-    Vector2 shown{side * -130, 0};
-    Image* panel =
-        UiBuilder::Panel(name, parent, UiBuilder::At(anchor, shown, {220, 460}), Rgb(255, 255, 255, 0.35f));
+    Vector2 anchor{side < 0 ? 0.0f : 1.0f, 0.6f};
+    Vector2 shown{side * -(size.x * 0.5f + 30), 0};
+    Image* panel = UiBuilder::Panel(name, parent, UiBuilder::At(anchor, shown, size), "clear");
+    panel->SetRaycastTarget(false);
     auto* slide = panel->gameObject().AddComponent<UI::PanelAnimation>();
     slide->panels = {static_cast<RectTransform*>(&panel->transform())};
     slide->startPosition = {shown.x, shown.y, 0};
-    slide->endPosition = {side * 200, 0, 0};
+    slide->endPosition = {side * (size.x * 0.5f + 80), 0, 0};
     slide->duration = 0.4f;
     return slide;
 }
@@ -280,26 +282,24 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     GameObject* canvas = BuildCanvas();
     levelViewOut = canvas;
     Transform& root = canvas->transform();
-    constexpr Color Ink{1, 1, 1, 1};
-
-    Image* surface = UiBuilder::Panel("SwipeArea", root, UiBuilder::Stretch(), Color::Clear());
+    Image* surface = UiBuilder::Panel("SwipeArea", root, UiBuilder::Stretch(), "clear");
     flight.swipe = surface->gameObject().AddComponent<SwipeController>();
     flight.movement->swipeController = flight.swipe;
     flight.group->swipeController = flight.swipe;
 
-    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 1}, {0, -200}, {700, 120}),
-                                       "Level 1", 84, Ink);
+    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 1}, {0, -230}, {620, 110}),
+                                       "Level 1", "hud");
     auto* levelLabel = levelText->gameObject().AddComponent<LevelLabel>();
     levelLabel->label = levelText;
 
     GameObject* counter =
-        UiBuilder::Element("countView", root, UiBuilder::At({0.5f, 1}, {0, -330}, {300, 110}));
+        UiBuilder::Element("countView", root, UiBuilder::At({0.5f, 1}, {0, -345}, {300, 100}));
     auto* countView = counter->AddComponent<CountView>();
-    countView->label = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", 72, Ink);
+    countView->label = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", "hudSmall");
     countView->planesManager = flight.group;
     countViewOut = countView;
 
-    Image* startImage = UiBuilder::Panel("startButton", root, UiBuilder::Stretch(), Color::Clear());
+    Image* startImage = UiBuilder::Panel("startButton", root, UiBuilder::Stretch(), "clear");
     auto* startButton = startImage->gameObject().AddComponent<Button>();
     startButton->SetTargetGraphic(startImage);
     // The whole-screen tap that starts the flight clicks with one of its clips (the designers' list).
@@ -310,7 +310,7 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
         UiBuilder::Element("startView", root, UiBuilder::At({0.5f, 0.22f}, {0, 0}, {800, 160}));
     auto* startGroup = startView->AddComponent<CanvasGroup>();
     startGroup->SetBlocksRaycasts(false);
-    UiBuilder::Label("prompt", startView->transform(), UiBuilder::Stretch(), "Tap to fly", 96, Ink);
+    UiBuilder::Label("prompt", startView->transform(), UiBuilder::Stretch(), "Tap to fly", "banner");
     auto* pulse = startView->AddComponent<UI::LoopFadeAnimation>();
     pulse->canvasGroup = startGroup;
     pulse->fadeInValue = 1;
@@ -318,30 +318,31 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     pulse->fadeDuration = 0.6f;
     pulse->showOnAwake = true;
 
-    UI::PanelAnimation* shopPanel = SidePanel("shopPanel", root, -1);
-    Button* shop =
-        UiBuilder::TextButton("shopButton", shopPanel->transform(),
-                              UiBuilder::At({0.5f, 0.5f}, {0, 0}, {180, 180}), "Shop", Rgb(250, 170, 40));
+    UI::PanelAnimation* shopPanel = SidePanel("shopPanel", root, -1, {190, 250});
+    Button* shop = UiBuilder::TextButton("shopButton", shopPanel->transform(),
+                                         UiBuilder::At({0.5f, 1}, {0, -85}, {170, 170}), "", "accent", UiSprites::Cart, "");
+    UiBuilder::Label("shopCaption", shopPanel->transform(), UiBuilder::At({0.5f, 0}, {0, 36}, {190, 64}), "Shop",
+                     "hudSmall");
     shop->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey = "ShopWindow";
-    UI::PanelAnimation* coinsPanel = SidePanel("coinsPanel", root, 1);
+    UI::PanelAnimation* coinsPanel = SidePanel("coinsPanel", root, 1, {320, 250});
     auto* coins = coinsPanel->gameObject().AddComponent<UI::CurrencyView>();
-    coins->label =
-        UiBuilder::Label("coins", coinsPanel->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {200, 100}),
-                         "0", 64, Rgb(255, 215, 60));
+    coins->label = UiBuilder::CoinPill("coinsPill", coinsPanel->transform(),
+                                       UiBuilder::At({0.5f, 1}, {0, -60}, {320, 104}), "0");
+    coins->label->gameObject().SetName("coins");
 
     GameObject* noAdsHolder =
         UiBuilder::Element("noAdsHolder", root, UiBuilder::At({0, 1}, {130, -110}, {200, 120}));
-    Button* noAds = UiBuilder::TextButton("noAdsButton", noAdsHolder->transform(), UiBuilder::Stretch(),
-                                          "No Ads", Rgb(220, 70, 90));
+    Button* noAds = UiBuilder::TextButton("noAdsButton", noAdsHolder->transform(), UiBuilder::Stretch(), "No Ads",
+                                          "danger", nullptr, "buttonSmall");
+    // The game sells nothing: the button says so in a window of its own.
+    noAds->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey = NoAdsWindowName;
 
     GameObject* hint =
         UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.3f}, {0, 0}, {700, 300}));
     UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 40}, {700, 90}),
-                     "Swipe to steer", 64, Ink);
-    Image* finger =
-        UiBuilder::Panel("finger", hint->transform(), UiBuilder::At({0.5f, 0.65f}, {-150, 0}, {90, 90}),
-                         Rgb(255, 255, 255, 0.9f));
-    finger->SetRaycastTarget(false);
+                     "Swipe to steer", "hudSmall");
+    Image* finger = UiBuilder::Icon("finger", hint->transform(), UiBuilder::At({0.5f, 0.65f}, {-150, 0}, {130, 130}),
+                                    UiSprites::Hand, "hint");
     auto* move = hint->AddComponent<UI::TutorialMoveAnimation>();
     move->rectTransform = static_cast<RectTransform*>(&finger->transform());
     move->displacement = {300, 0};

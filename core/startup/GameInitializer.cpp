@@ -1,5 +1,7 @@
 #include "core/startup/GameInitializer.h"
 
+#include "platform/tween/Tweens.h"
+
 #include "core/config/ConfigManager.h"
 #include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaveWatcher.h"
@@ -249,10 +251,24 @@ void GameInitializer::LoadGame() {
     }
     _loadingMaximum = maxLoadingValue;
     _loadingValue = startLoadingValue;
+    if (Slider* bar = loadingProgressbar.Get()) {
+        bar->SetMaxValue(maxLoadingValue);
+        bar->SetValue(startLoadingValue);
+    }
     if (_loading) {
         return;
     }
     _loading = true;
+    if (Slider* bar = loadingProgressbar.Get()) {
+        Ref<GameInitializer> self(this);
+        Tweens::Value(*bar, endLoadingValue, loadingDuration)->SetLink(this)->OnComplete([self] {
+            if (self) {
+                self->_loadingValue = self->endLoadingValue;
+                self->OnLoadingCompleted();
+            }
+        });
+        return;
+    }
     StartCoroutine([](GameInitializer* self) -> Routine {
         co_await WaitForSeconds(self->loadingDuration);
         self->_loadingValue = self->endLoadingValue;

@@ -9,6 +9,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeName.h"
+#include "platform/ui/Slider.h"
 
 #include <concepts>
 #include <functional>
@@ -33,6 +34,7 @@ public:
     static constexpr const char* PrivacyWindow = "PrivacyPolicyWindow";
 
     // Designer fields.
+    Platform::Ref<Platform::Slider> loadingProgressbar; // optional: the loading bar
     float startLoadingValue = 0;
     float endLoadingValue = 100;
     float maxLoadingValue = 100;
@@ -72,7 +74,7 @@ public:
     void OnLoadingCompleted();
 
     // The loading bar's current value and maximum (the bar widget shows these).
-    float loadingValue() const { return _loadingValue; }
+    float loadingValue() const { return loadingProgressbar ? loadingProgressbar->value() : _loadingValue; }
     float loadingMaximum() const { return _loadingMaximum; }
 
 protected:

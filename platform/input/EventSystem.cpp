@@ -138,7 +138,19 @@ void EventSystem::Dispatch(const PointerInput& input) {
             Release(input.position);
         }
         break;
+    case PointerAction::Scroll:
+        Scroll(input.position, input.scroll);
+        break;
     }
+}
+
+void EventSystem::Scroll(const Vector2& position, const Vector2& notches) {
+    PointerEventData data;
+    data.position = position;
+    data.scrollDelta = notches;
+    GameObject* hit = Topmost(position);
+    data.pointerCurrentRaycast = hit;
+    Execute<IScrollHandler>(HandlerObject<IScrollHandler>(hit), [&](auto& handler) { handler.OnScroll(data); });
 }
 
 void EventSystem::Press(const Vector2& position) {

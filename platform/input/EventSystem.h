@@ -12,11 +12,12 @@ namespace Platform {
 
 class GameObject;
 
-enum class PointerAction { Down, Move, Up };
+enum class PointerAction { Down, Move, Up, Scroll };
 
 struct PointerInput {
     PointerAction action;
     Vector2 position;
+    Vector2 scroll{0, 0}; // Scroll: wheel notches, y positive away from the player
 };
 
 // Optional: components that can refuse the pointer (a disabled button, a widget in a non-interactable
@@ -66,6 +67,7 @@ private:
     void Press(const Vector2& position);
     void Move(const Vector2& position);
     void Release(const Vector2& position);
+    void Scroll(const Vector2& position, const Vector2& notches);
 
     std::vector<IRaycaster*> _raycasters;
     std::vector<PointerInput> _queue;

@@ -14,6 +14,7 @@ struct PointerEventData {
     Vector2 position{0, 0};
     Vector2 delta{0, 0};
     Vector2 pressPosition{0, 0};
+    Vector2 scrollDelta{0, 0}; // wheel notches of a scroll event
     double pressTime = 0;
     // The object under the pointer when the event was raised (the topmost receiver's hit).
     Ref<GameObject> pointerCurrentRaycast;

@@ -42,6 +42,14 @@ public:
     virtual void OnDrag(PointerEventData& eventData) = 0;
 };
 
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    // The mouse wheel turned over the object; `scrollDelta` holds the notches (y positive away from
+    // the player).
+    virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;

@@ -18,6 +18,9 @@ public:
 
     Type type() const { return _type; }
     void SetType(Type type) { _type = type; }
+    // Sliced borders are drawn this many times their size (rounder or tighter corners from one sprite).
+    float borderScale() const { return _borderScale; }
+    void SetBorderScale(float scale) { _borderScale = scale > 0 ? scale : 1; }
 
     // Shows the sprite `name` of `atlas`; a name the atlas lacks leaves no sprite (and says so).
     void SetSprite(SpriteAtlas* atlas, std::string name);
@@ -35,6 +38,7 @@ public:
 private:
     Ref<SpriteAtlas> _atlas;
     Type _type = Type::Simple;
+    float _borderScale = 1;
     std::string _spriteName;
 };
 

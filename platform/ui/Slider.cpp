@@ -14,12 +14,26 @@ float Slider::Constrained(float value) const {
     return _wholeNumbers ? std::round(value) : value;
 }
 
+void Slider::SetFillRect(RectTransform* fill) {
+    _fillRect = fill;
+    UpdateFill();
+}
+
+void Slider::UpdateFill() {
+    if (RectTransform* fill = _fillRect.Get()) {
+        fill->SetAnchorMin({0, fill->anchorMin().y});
+        fill->SetAnchorMax({std::clamp(normalizedValue(), 0.0f, 1.0f), fill->anchorMax().y});
+    }
+}
+
 void Slider::Set(float value, bool notify) {
     float constrained = Constrained(value);
     if (constrained == _value) {
+        UpdateFill(); // the range may have moved under the same value
         return;
     }
     _value = constrained;
+    UpdateFill();
     if (notify) {
         onValueChanged.Invoke(_value);
     }

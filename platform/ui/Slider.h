@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace Platform {
@@ -23,6 +25,9 @@ public:
     void SetMaxValue(float maxValue);
     bool wholeNumbers() const { return _wholeNumbers; }
     void SetWholeNumbers(bool wholeNumbers);
+    // The bar's fill: its horizontal anchors follow the value, from the left end to the value's fraction.
+    RectTransform* fillRect() const { return _fillRect.Get(); }
+    void SetFillRect(RectTransform* fill);
     // The value as a fraction of the range, 0 to 1.
     float normalizedValue() const;
     void SetNormalizedValue(float fraction);
@@ -36,7 +41,9 @@ private:
     float Constrained(float value) const;
     void Set(float value, bool notify);
     void FollowPointer(const Vector2& position);
+    void UpdateFill();
 
+    Ref<RectTransform> _fillRect;
     float _minValue = 0;
     float _maxValue = 1;
     float _value = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Math.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,10 @@ struct Sprite {
         RoundedRect, // white, with corners of `cornerRadius` pixels
         Circle,      // a white disc filling the sprite
         Mesh,        // `mesh` rendered in `meshColor`, turned by `meshEulerAngles`, on a clear ground
+        Painted,     // `paint` sampled over the sprite (icons): colour and coverage at a point
     };
+    // A point of the sprite from (0, 0) bottom left to (1, 1) top right, to its colour; alpha 0 is clear.
+    using Painter = std::function<Color(Vector2)>;
 
     std::string name;
     Vector2 size{0, 0};
@@ -29,6 +33,7 @@ struct Sprite {
     std::shared_ptr<const Mesh> mesh;
     Color meshColor = Color::White();
     Vector3 meshEulerAngles{-25, 145, 0};
+    Painter paint;
 };
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -18,24 +19,30 @@ struct Walk {
     int base;
     int index = 0;
 
-    void Visit(GameObject& object, bool blocks) {
+    void Visit(GameObject& object, bool blocks, bool inside = true) {
         if (!object.activeInHierarchy()) {
             return;
         }
         if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) {
+            // Outside a mask nothing below it takes the pointer.
+            if (auto* mask = RectMask::enabledCount() > 0 ? object.GetComponent<RectMask>() : nullptr;
+                mask != nullptr && mask->enabled()) {
+                const Rect* clip = mask->clipRect();
+                inside = inside && clip != nullptr && clip->Contains(point);
+            }
             if (CanvasGroup* group = rect->canvasGroup()) {
                 blocks =
                     group->ignoreParentGroups() ? group->blocksRaycasts() : blocks && group->blocksRaycasts();
             }
             if (Graphic* graphic = rect->graphic()) {
                 ++index;
-                if (blocks && graphic->raycastTarget() && rect->screenRect().Contains(point)) {
+                if (inside && blocks && graphic->raycastTarget() && rect->screenRect().Contains(point)) {
                     hits.push_back({&object, UiRaycaster::Priority, base + index, 0});
                 }
             }
         }
         for (const auto& child : object.children()) {
-            Visit(*child, blocks);
+            Visit(*child, blocks, inside);
         }
     }
 };

@@ -27,6 +27,8 @@ public:
     // Raised by the rewarded component when its video is displayed, or fails to display.
     Platform::Event<> AdShownEvent;
     Platform::Event<> AdFailedEvent;
+    // Raised by the full-screen components when their ad has been closed.
+    Platform::Event<> AdHiddenEvent;
 
     virtual void Initialize() = 0;
     virtual bool IsReady() = 0;

@@ -55,6 +55,7 @@ void FullScreenAdComponent::OnClicked(const std::string&, const AdInfo&) {}
 
 void FullScreenAdComponent::OnHidden(const std::string&, const AdInfo&) {
     LoadOnSdk();
+    AdHiddenEvent.Invoke();
 }
 
 void FullScreenAdComponent::OnDisplayFailed(const std::string&, const AdError&, const AdInfo&) {

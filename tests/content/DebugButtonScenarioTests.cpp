@@ -44,7 +44,7 @@ protected:
         Device::SetDevelopmentBuild(wasDevelopmentBuild);
     }
     void HoldTitle(double seconds) {
-        GameObject* title = InputScript::FindByPath("SettingsWindow/Card/Title");
+        GameObject* title = InputScript::FindByPath("SettingsWindow/Content/Card/Header/Title");
         ASSERT_NE(title, nullptr);
         auto point = EventSystem::Get().ScreenPointOf(*title);
         ASSERT_TRUE(point.has_value());

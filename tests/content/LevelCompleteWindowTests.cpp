@@ -61,14 +61,21 @@ TEST_F(LevelCompleteWindowTest, ContinuePaysTheRewardThenCallsBackThenCloses) {
               (std::vector<std::string>{"paid 120", "callback", "closed LevelCompleteWindow"}));
 }
 
-TEST_F(LevelCompleteWindowTest, TheBonusPathPaysFiveTimesOnceTheVideoStartsAndOnlyOnce) {
+TEST_F(LevelCompleteWindowTest, TheBonusPathPaysFiveTimesWithFlyingCoinsOnceTheVideoIsClosedAndOnlyOnce) {
     const int before = Coins();
     OpenWith(120, 4);
     ASSERT_TRUE(Window()->bonusButton->gameObject().activeSelf());
     Tap(BonusPath, 0.05);
     Tap(BonusPath, 0.05);    // a second press while the video starts pays nothing more
     Tap(ContinuePath, 0.05); // still looks live, but the way out has been taken
-    Run(0.8);
+    Run(0.5);
+    ASSERT_TRUE(network->screenState().fullscreen.has_value()) << "the video is not showing";
+    EXPECT_EQ(Coins(), before) << "paid under the video, where the player cannot see it";
+    network->CloseFullscreenAd();
+    Run(0.1);
+    ASSERT_NE(Window(), nullptr) << "the window left before its coins flew";
+    EXPECT_TRUE(Window()->bonusMoneyAnimation->money.front()->gameObject().activeInHierarchy());
+    Run(2);
     EXPECT_EQ(Coins() - before, 600);
     Run(1.5);
     EXPECT_EQ(Coins() - before, 600);

@@ -34,6 +34,7 @@ protected:
         Run(0.3);
         ASSERT_TRUE(windows->IsWindowOpened("LevelFailWindow"));
         Testing::TapByPath(*engine, "LevelFailWindow/retryButton");
+        Run(0.4); // the window fades out
     }
     bool InterstitialShowing() const { return network->screenState().fullscreen.has_value(); }
 };

@@ -48,6 +48,12 @@ void LevelCompleteWindow::Open(Core::UI::Windows::IWindowsManager& windowsManage
     if (bonusMoneyLabel) {
         bonusMoneyLabel->SetText(CompositeFormatOf(bonusMoneyTextTemplate, Coefficient));
     }
+    if (bonusAmountLabel) {
+        // In big integers, as it is paid: a large reward must not wrap around.
+        bonusAmountLabel->SetText(
+            CompositeFormatOf(bonusAmountTextTemplate, (Net::BigInteger(_reward) * Net::BigInteger(Coefficient)).ToString()));
+    }
+    ShowBonusProgress();
     if (continueButton && !_continueToken) {
         _continueToken = continueButton->onClick.Add([this] { OnContinue(); });
     }
@@ -58,6 +64,51 @@ void LevelCompleteWindow::Open(Core::UI::Windows::IWindowsManager& windowsManage
     if (bonusButton) {
         Core::Ads::AppLovinAdComponent* rewarded = _rewardedAdComponent.Get();
         bonusButton->gameObject().SetActive(rewarded != nullptr && rewarded->IsReady());
+    }
+}
+
+void LevelCompleteWindow::ShowBonusProgress() {
+    Gameplay::BonusSkinsManager& bonusSkins = *_bonusSkinManager;
+    const BonusSkin* current = bonusSkins.AllCompleted() ? nullptr : bonusSkins.GetCurrentSkin();
+    // A current skin that names no bonus entry (only with broken designer data) is treated like a
+    // finished progression: there is nothing to show or to win.
+    _hasBonusSkin = current != nullptr;
+    if (skinPreviewProgressbar) {
+        skinPreviewProgressbar->gameObject().SetActive(_hasBonusSkin);
+    }
+    if (_hasBonusSkin) {
+        _bonusSkin = *current;
+        auto shopSkins =
+            ManagersHolder::GetManager<Core::Configs::ConfigManager>().TryGetConfig<ShopSkins>("ShopSkins");
+        if (UI::SkinPreviewProgressbar* bar = skinPreviewProgressbar.Get()) {
+            if (shopSkins) {
+                const auto* avatar = ShopSkins::Find(
+                    _bonusSkin.skinType == SkinType::Bomb ? shopSkins->bombs : shopSkins->planes,
+                    _bonusSkin.skinId);
+                if (avatar != nullptr) {
+                    bar->SetPreview(skinsSpriteAtlas, avatar->sprite);
+                }
+            }
+            bar->SetMaxValue(bonusSkins.MaxProgressionValue());
+            bar->SetValue(bonusSkins.CurrentSkinProgress());
+        }
+    }
+    // Without the bar what sits below it moves up into its place.
+    const bool closeUp = !_hasBonusSkin;
+    if (closeUp != _closedUp) {
+        const float shift = closeUp ? closeUpDistance : -closeUpDistance;
+        for (const auto& rect : closeUpWithoutBar) {
+            if (rect) {
+                rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2{0, shift});
+            }
+        }
+        for (const auto& panel : closeUpPanels) {
+            if (panel) {
+                panel->SetAnchoredPosition(panel->anchoredPosition() + Vector2{0, shift * 0.5f});
+                panel->SetSizeDelta(panel->sizeDelta() - Vector2{0, shift});
+            }
+        }
+        _closedUp = closeUp;
     }
 }
 
@@ -73,30 +124,10 @@ void LevelCompleteWindow::EnableButtons() {
     // Linked to the window: its steps reach into it, and the window may close first.
     _sequence = Sequence::Create()->SetLink(this);
 
-    Gameplay::BonusSkinsManager& bonusSkins = *_bonusSkinManager;
-    const BonusSkin* current = bonusSkins.AllCompleted() ? nullptr : bonusSkins.GetCurrentSkin();
-    // A current skin that names no bonus entry (only with broken designer data) is treated like a
-    // finished progression: there is nothing to show or to win.
-    if (skinPreviewProgressbar) {
-        skinPreviewProgressbar->gameObject().SetActive(current != nullptr);
-    }
-    if (current != nullptr) {
-        auto shopSkins =
-            ManagersHolder::GetManager<Core::Configs::ConfigManager>().TryGetConfig<ShopSkins>("ShopSkins");
-        _bonusSkin = *current;
-        const int progress = bonusSkins.CurrentSkinProgress();
+    if (_hasBonusSkin) {
+        Gameplay::BonusSkinsManager& bonusSkins = *_bonusSkinManager;
         if (UI::SkinPreviewProgressbar* bar = skinPreviewProgressbar.Get()) {
-            if (shopSkins) {
-                const auto* avatar = ShopSkins::Find(
-                    _bonusSkin.skinType == SkinType::Bomb ? shopSkins->bombs : shopSkins->planes,
-                    _bonusSkin.skinId);
-                if (avatar != nullptr) {
-                    bar->SetPreview(skinsSpriteAtlas, avatar->sprite);
-                }
-            }
-            bar->SetMaxValue(bonusSkins.MaxProgressionValue());
-            bar->SetValue(progress);
-            _sequence->Append(bar->Fill(float(progress + bonusSkins.ProgressionStepValue())));
+            _sequence->Append(bar->Fill(float(bonusSkins.CurrentSkinProgress() + bonusSkins.ProgressionStepValue())));
         }
         _skinProgressCompleted = bonusSkins.TryMoveNext();
     }
@@ -152,7 +183,21 @@ void LevelCompleteWindow::OnAdShown() {
     if (bonusButton) {
         bonusButton->SetInteractable(false);
     }
-    Leave(bonusMoneyAnimation.Get(), Coefficient);
+    // The way out is taken now; the coins fly once the video has been closed, so that the player
+    // sees them count up like the normal reward.
+    _leaving = true;
+    Core::Ads::AppLovinAdComponent* rewarded = _rewardedAdComponent.Get();
+    if (rewarded == nullptr) {
+        Leave(bonusMoneyAnimation.Get(), Coefficient);
+        return;
+    }
+    _hiddenToken = rewarded->AdHiddenEvent.Add([this] {
+        if (_rewardedAdComponent && _hiddenToken) {
+            _rewardedAdComponent->AdHiddenEvent.Remove(_hiddenToken);
+            _hiddenToken = {};
+        }
+        Leave(bonusMoneyAnimation.Get(), Coefficient);
+    });
 }
 
 void LevelCompleteWindow::Leave(UI::MoneyAnimation* animation, int multiplier) {
@@ -201,6 +246,9 @@ void LevelCompleteWindow::OnDestroy() {
     }
     if (_rewardedAdComponent && _shownToken) {
         _rewardedAdComponent->AdShownEvent.Remove(_shownToken);
+    }
+    if (_rewardedAdComponent && _hiddenToken) {
+        _rewardedAdComponent->AdHiddenEvent.Remove(_hiddenToken);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace UI::Windows {
 
@@ -45,6 +46,9 @@ public:
     Platform::Ref<Platform::Text> moneyLabel;
     Platform::Ref<Platform::Text> bonusMoneyLabel;
     std::string bonusMoneyTextTemplate = "Get x{0}";
+    // Optional: what the video pays, shown on the bonus button ("+600").
+    Platform::Ref<Platform::Text> bonusAmountLabel;
+    std::string bonusAmountTextTemplate = "+{0}";
     Platform::Ref<UI::MoneyAnimation> bonusMoneyAnimation;
     Platform::Ref<UI::MoneyAnimation> continueMoneyAnimation;
     float bonusButtonScaleValue = 1;
@@ -54,6 +58,11 @@ public:
     float continueFadeInDuration = 0.3f; // seconds
     float windowCloseDelay = 0.5f;       // seconds between paying and leaving
     Platform::Ref<UI::SkinPreviewProgressbar> skinPreviewProgressbar;
+    // Once every bonus skin is won the bar is hidden: these move up by `closeUpDistance` canvas units
+    // and the `closeUpPanels` lose as much at their bottom, so that no gap is left.
+    std::vector<Platform::Ref<Platform::RectTransform>> closeUpWithoutBar;
+    std::vector<Platform::Ref<Platform::RectTransform>> closeUpPanels;
+    float closeUpDistance = 0;
     Platform::SpriteAtlas* skinsSpriteAtlas = nullptr;
 
     void Open(Core::UI::Windows::IWindowsManager& windowsManager,
@@ -72,6 +81,8 @@ private:
     using BonusSkin = Gameplay::BonusSkinsManager::BonusSkin;
 
     void EnableButtons();
+    // Shows the bar's skin and progress before the window appears, or hides the bar and closes up.
+    void ShowBonusProgress();
     void SetButtonsInteractable(bool interactable);
     void OnContinue();
     void OnBonus();
@@ -87,10 +98,12 @@ private:
     std::function<void()> _callback;
     int _levelId = 0;
     bool _skinProgressCompleted = false;
+    bool _hasBonusSkin = false;
+    bool _closedUp = false;
     BonusSkin _bonusSkin;
     bool _leaving = false;
     Platform::TweenPtr<Platform::Sequence> _sequence;
-    Platform::EventToken _continueToken, _bonusToken, _shownToken;
+    Platform::EventToken _continueToken, _bonusToken, _shownToken, _hiddenToken;
 };
 
 } // namespace UI::Windows

@@ -4,6 +4,7 @@
 #include "platform/render/gles/UiRenderer.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
+#include "platform/ui/SafeArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,7 @@ double Now() {
 } // namespace
 
 float AdOverlay::BannerHeight(int width, int height) {
-    // A phone banner is 50 points tall on a screen 360 points wide.
-    return std::min(std::round(float(width) * 50.0f / 360.0f), float(height) * 0.12f);
+    return BannerStrip::Height(width, height);
 }
 
 Rect AdOverlay::CloseControl(int width, int height) {

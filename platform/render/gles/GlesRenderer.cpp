@@ -15,7 +15,7 @@ constexpr float LayerArea = 1.1f;
 
 } // namespace
 
-GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFontFile()), _sprites(_scene), _ui(_font, _sprites) {
+GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFaces()), _sprites(_scene), _ui(_font, _sprites) {
     _sprites.Bake(UiSprites::Atlas());
 }
 
@@ -39,12 +39,14 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     Signature ui;
     ui.Add(_ui.Signature(layerStart));
     ui.Add(_sprites.bakes());
+    ui.Add(_font.uploads());
     ui.Add(layerStart == 0);
     const uint64_t interfaceSignature = ui.value();
     const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
     Signature whole;
     whole.Add(_ui.Signature());
     whole.Add(_sprites.bakes());
+    whole.Add(_font.uploads());
     whole.Add(world);
     whole.Add(worldSignature);
     whole.Add(settings.skyHorizonColor);

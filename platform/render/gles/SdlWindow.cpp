@@ -301,6 +301,13 @@ void SdlWindow::OnInput() {
                 Pointer(2, ToScreen(float(event.button.x), float(event.button.y)));
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float notches = float(event.wheel.y) * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            EventSystem::Get().Enqueue({PointerAction::Scroll, ToScreen(float(x), float(y)), {0, notches}});
+            break;
+        }
         // Single touch: the first finger down is the pointer until it lifts; other fingers are ignored.
         case SDL_FINGERDOWN:
             if (!_handles->fingerDown && !_handles->pressed) {

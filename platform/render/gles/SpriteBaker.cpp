@@ -25,6 +25,37 @@ float RoundedCoverage(float px, float py, float width, float height, float radiu
     return std::clamp(0.5f - outside, 0.0f, 1.0f);
 }
 
+// Samples a painter 4 x 4 times per pixel; colours are averaged by coverage, so edges stay clean.
+void Paint(const Sprite::Painter& paint, int width, int height, std::vector<unsigned char>& pixels) {
+    constexpr int Samples = 4;
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < Samples; ++sy) {
+                for (int sx = 0; sx < Samples; ++sx) {
+                    Vector2 at{(float(px) + (float(sx) + 0.5f) / Samples) / float(width),
+                               (float(py) + (float(sy) + 0.5f) / Samples) / float(height)};
+                    Color c = paint(at);
+                    float alpha = std::clamp(c.a, 0.0f, 1.0f);
+                    r += c.r * alpha;
+                    g += c.g * alpha;
+                    b += c.b * alpha;
+                    a += alpha;
+                }
+            }
+            unsigned char* out = &pixels[(size_t(py) * size_t(width) + size_t(px)) * 4];
+            float inverse = a > 0 ? 1.0f / a : 0;
+            if (a <= 0) {
+                r = g = b = inverse = 1; // clear texels stay white, so filtering leaves no dark fringe
+            }
+            out[0] = static_cast<unsigned char>(std::clamp(r * inverse, 0.0f, 1.0f) * 255);
+            out[1] = static_cast<unsigned char>(std::clamp(g * inverse, 0.0f, 1.0f) * 255);
+            out[2] = static_cast<unsigned char>(std::clamp(b * inverse, 0.0f, 1.0f) * 255);
+            out[3] = static_cast<unsigned char>(a / (Samples * Samples) * 255);
+        }
+    }
+}
+
 } // namespace
 
 SpriteBaker::SpriteBaker(SceneRenderer& scene) : _scene(scene) {}
@@ -134,6 +165,9 @@ void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
         return;
     }
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 255);
+    if (sprite.source == Sprite::Source::Painted && sprite.paint) {
+        Paint(sprite.paint, width, height, pixels);
+    }
     float scale = float(width) / std::max(sprite.size.x, 1.0f);
     for (int py = 0; py < height; ++py) {
         for (int px = 0; px < width; ++px) {
@@ -149,6 +183,8 @@ void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
                     std::clamp(r - std::hypot(cx - width * 0.5f, cy - height * 0.5f) + 0.5f, 0.0f, 1.0f);
             } else if (sprite.source == Sprite::Source::Mesh) {
                 coverage = 0; // a preview without a mesh shows nothing
+            } else if (sprite.source == Sprite::Source::Painted) {
+                continue; // painted above
             }
             pixels[(size_t(py) * size_t(width) + size_t(px)) * 4 + 3] =
                 static_cast<unsigned char>(coverage * 255);

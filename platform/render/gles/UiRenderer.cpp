@@ -5,6 +5,7 @@
 #include "platform/render/gles/SpriteBaker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSprites.h"
@@ -21,14 +22,17 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
+layout(location = 4) in vec2 aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out float vKind;
+out vec2 vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vKind = aKind;
+    vEdge = aEdge;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -41,6 +45,7 @@ uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 in float vKind;
+in vec2 vEdge;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
@@ -48,10 +53,11 @@ void main() {
     color *= texture(uTexture, vUv);
     if (color.a < 0.002) discard;
 #elif KIND == 1
-    // Glyphs: the texture holds a distance field; the edge is softened over about one screen pixel.
+    // Glyphs: the texture holds a distance field, cut at the vertex's level (lower for outlines and
+    // shadows) and softened over about one screen pixel, or more for a soft shadow.
     float distance = texture(uTexture, vUv).r;
-    float width = max(fwidth(distance) * 0.75, 1e-3);
-    color.a *= smoothstep(0.5 - width, 0.5 + width, distance);
+    float width = max(max(fwidth(distance) * 0.75, 1e-3), vEdge.y);
+    color.a *= smoothstep(vEdge.x - width, vEdge.x + width, distance);
     if (color.a < 0.002) discard;
 #endif
     fragColor = color;
@@ -74,6 +80,20 @@ float UnitScale(const RectTransform& rect) {
     }
     const Canvas* canvas = rect.gameObject().GetComponentInParent<Canvas>();
     return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 // A plain rectangle over the whole screen at least this opaque is a window's backdrop.
@@ -110,6 +130,8 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sp
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -125,6 +147,7 @@ void UiRenderer::Begin(int width, int height) {
     _covered = false;
     _layerStart = 0;
     _uploaded = 0;
+    _clipping = false;
 }
 
 uint64_t UiRenderer::Signature(size_t firstBatch) const {
@@ -139,6 +162,10 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
         s.Add(int(_batches[i].kind));
         s.Add(_batches[i].texture);
         s.Add(_batches[i].count);
+        s.Add(_batches[i].clipped);
+        if (_batches[i].clipped) {
+            s.Add(_batches[i].clip);
+        }
     }
     return s.value();
 }
@@ -190,8 +217,23 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     glActiveTexture(GL_TEXTURE0);
     int kind = -1;
     GLuint texture = 0;
+    const Rect* scissor = nullptr; // the clip applied, once a batch had one
+    glDisable(GL_SCISSOR_TEST);
     for (size_t i = firstBatch; i < endBatch; ++i) {
         const Batch& batch = _batches[i];
+        if (!batch.clipped && scissor != nullptr) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = nullptr;
+        } else if (batch.clipped && (scissor == nullptr || !SameRect(*scissor, batch.clip))) {
+            if (scissor == nullptr) {
+                glEnable(GL_SCISSOR_TEST);
+            }
+            scissor = &batch.clip;
+            const Rect& clip = batch.clip;
+            int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
+            int x1 = int(std::ceil(clip.x + clip.width)), y1 = int(std::ceil(clip.y + clip.height));
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        }
         if (batch.kind != kind) {
             kind = batch.kind;
             const Shader& shader = _shaders[size_t(kind)];
@@ -204,6 +246,7 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
         }
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -211,15 +254,21 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     return int(endBatch - firstBatch);
 }
 
-void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture) {
+void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
+                      float edge, float soft) {
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) {
         return;
+    }
+    if (_clipping && !Overlap(rect, _clip)) {
+        return; // scrolled out of its mask
     }
     bool layer = false;
     if (kind == Plain) {
         texture = 0;
-        const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-        const bool wholeScreen = rect.x <= 0 && rect.y <= 0 && x1 >= float(_width) && y1 >= float(_height);
+        // Clipped, a quad covers no more than its clip.
+        const Rect shown = _clipping ? Intersection(rect, _clip) : rect;
+        const float x1 = shown.x + shown.width, y1 = shown.y + shown.height;
+        const bool wholeScreen = shown.x <= 0 && shown.y <= 0 && x1 >= float(_width) && y1 >= float(_height);
         if (wholeScreen && color.a >= 0.999f) {
             // Nothing drawn so far shows through this one.
             _vertices.clear();
@@ -229,8 +278,9 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
         // A window's backdrop: the window begins here.
         layer = wholeScreen && color.a >= BackdropAlpha;
     }
-    if (layer || _batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture) {
-        _batches.push_back({kind, texture, GLint(_vertices.size()), 0});
+    if (layer || _batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture ||
+        _batches.back().clipped != _clipping || (_clipping && !SameRect(_batches.back().clip, _clip))) {
+        _batches.push_back({kind, texture, GLint(_vertices.size()), 0, _clipping, _clipping ? _clip : Rect{}});
     }
     if (layer) {
         _layerStart = _batches.size() - 1;
@@ -238,10 +288,10 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
     _batches.back().count += 6;
     const float k = float(kind);
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-    Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k};
-    Vertex b{x1, y0, uv.z, uv.y, color.r, color.g, color.b, color.a, k};
-    Vertex c{x1, y1, uv.z, uv.w, color.r, color.g, color.b, color.a, k};
-    Vertex d{x0, y1, uv.x, uv.w, color.r, color.g, color.b, color.a, k};
+    Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k, edge, soft};
+    Vertex b{x1, y0, uv.z, uv.y, color.r, color.g, color.b, color.a, k, edge, soft};
+    Vertex c{x1, y1, uv.z, uv.w, color.r, color.g, color.b, color.a, k, edge, soft};
+    Vertex d{x0, y1, uv.x, uv.w, color.r, color.g, color.b, color.a, k, edge, soft};
     _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
 }
 
@@ -281,8 +331,10 @@ void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& bord
     float vertical = borderPixels.y + borderPixels.w;
     float fitX = horizontal > rect.width && horizontal > 0 ? rect.width / horizontal : 1;
     float fitY = vertical > rect.height && vertical > 0 ? rect.height / vertical : 1;
-    float left = borderPixels.x * fitX, right = borderPixels.z * fitX;
-    float bottom = borderPixels.y * fitY, top = borderPixels.w * fitY;
+    // One factor for both, so that round corners stay round (a pill's ends are half circles).
+    float fit = std::min(fitX, fitY);
+    float left = borderPixels.x * fit, right = borderPixels.z * fit;
+    float bottom = borderPixels.y * fit, top = borderPixels.w * fit;
     float xs[4] = {rect.x, rect.x + left, rect.x + rect.width - right, rect.x + rect.width};
     float ys[4] = {rect.y, rect.y + bottom, rect.y + rect.height - top, rect.y + rect.height};
     float du = uv.z - uv.x, dv = uv.w - uv.y;
@@ -308,7 +360,20 @@ void UiRenderer::DrawCanvas(const Canvas& canvas) {
     _graphics.clear();
     canvas.CollectGraphics(_graphics);
     for (const Graphic* graphic : _graphics) {
+        // A graphic inside a mask draws only within it (a scissor when drawn, so clipping costs no pixels).
+        const RectMask* mask =
+            RectMask::enabledCount() > 0 ? graphic->gameObject().GetComponentInParent<RectMask>() : nullptr;
+        Clip(mask != nullptr && mask->enabled() ? mask->clipRect() : nullptr);
         DrawGraphic(*graphic);
+    }
+    Clip(nullptr);
+}
+
+void UiRenderer::Clip(const Rect* rect) {
+    // Only noted: the batches recorded from here on carry it, and Draw cuts them with a scissor.
+    _clipping = rect != nullptr;
+    if (rect != nullptr) {
+        _clip = *rect;
     }
 }
 
@@ -337,8 +402,8 @@ void UiRenderer::DrawImage(const Image& image) {
     if (image.type() == Image::Type::Sliced && sprite->size.x > 0 && sprite->size.y > 0) {
         Vector4 borderUv =
             sprite->border / Vector4(sprite->size.x, sprite->size.y, sprite->size.x, sprite->size.y);
-        Sliced(screen, region->uv, sprite->border * UnitScale(*rect), borderUv, color, region->texture,
-               SolidInside(*sprite));
+        Sliced(screen, region->uv, sprite->border * (UnitScale(*rect) * image.borderScale()), borderUv, color,
+               region->texture, SolidInside(*sprite));
         return;
     }
     Quad(screen, region->uv, color, Textured, region->texture);
@@ -349,78 +414,60 @@ void UiRenderer::DrawLabel(const Text& text) {
     if (rect == nullptr || text.text().empty()) {
         return;
     }
-    DrawText(text.text(), rect->screenRect(), float(text.fontSize()) * UnitScale(*rect), text.alignment(),
-             text.drawnColor());
+    Color fill = text.drawnColor();
+    if (fill.a <= 0.002f) {
+        return;
+    }
+    const float unit = UnitScale(*rect);
+    TextFit fit;
+    fit.minPixelSize = float(text.minFontSize()) * unit;
+    fit.ellipsis = text.ellipsis();
+    TextLayout layout = LayoutText(_font.font(), int(text.face()), text.text(), rect->screenRect(),
+                                   float(text.fontSize()) * unit, text.alignment(), fit);
+    // Outline and shadow fade with the text.
+    const float opacity = text.color().a > 1e-4f ? fill.a / text.color().a : 0.0f;
+    TextStyle style;
+    style.fill = fill;
+    style.outline = text.outlineColor();
+    style.outline.a *= opacity;
+    style.outlineWidth = text.outlineWidth() * unit;
+    style.shadow = text.shadowColor();
+    style.shadow.a *= opacity;
+    style.shadowOffset = text.shadowOffset() * unit;
+    style.shadowSoftness = text.shadowSoftness() * unit;
+    DrawText(layout, style);
 }
 
 void UiRenderer::DrawText(std::string_view utf8, const Rect& rect, float pixelSize, TextAnchor alignment,
-                          const Color& color) {
+                          const Color& color, FontFace face) {
     if (color.a <= 0.002f || pixelSize < 1) {
         return;
     }
-    const float scale = pixelSize / _font.bakedSize();
-    const float maxWidth = rect.width / scale; // in baked pixels
-    std::u32string text = FontAtlas::DecodeUtf8(utf8);
+    TextStyle style;
+    style.fill = color;
+    DrawText(LayoutText(_font.font(), int(face), utf8, rect, pixelSize, alignment), style);
+}
 
-    // Lines: explicit breaks, then wrapping at spaces once a line passes the rectangle's width.
-    std::vector<std::u32string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(U'\n', start);
-        std::u32string paragraph =
-            text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
-        std::u32string line;
-        size_t word = 0;
-        while (word <= paragraph.size()) {
-            size_t space = paragraph.find(U' ', word);
-            std::u32string next =
-                paragraph.substr(word, space == std::u32string::npos ? std::u32string::npos : space - word);
-            std::u32string candidate = line.empty() ? next : line + U' ' + next;
-            if (!line.empty() && _font.Measure(candidate) > maxWidth) {
-                lines.push_back(line);
-                line = next;
-            } else {
-                line = candidate;
-            }
-            if (space == std::u32string::npos) {
-                break;
-            }
-            word = space + 1;
-        }
-        lines.push_back(line);
-        if (end == std::u32string::npos) {
-            break;
-        }
-        start = end + 1;
+void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
+    if (layout.quads.empty()) {
+        return;
     }
-
-    const float lineHeight = (_font.ascent() - _font.descent() + _font.lineGap()) * scale;
-    const float blockHeight = lineHeight * float(lines.size()) - _font.lineGap() * scale;
-    const int column = int(alignment) % 3; // 0 left, 1 centre, 2 right
-    const int row = int(alignment) / 3;    // 0 upper, 1 middle, 2 lower
-    float top = row == 0   ? rect.y + rect.height
-                : row == 1 ? rect.y + rect.height * 0.5f + blockHeight * 0.5f
-                           : rect.y + blockHeight;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::u32string& line = lines[i];
-        float width = _font.Measure(line) * scale;
-        float pen = column == 0   ? rect.x
-                    : column == 1 ? rect.x + (rect.width - width) * 0.5f
-                                  : rect.x + rect.width - width;
-        float baseline = top - _font.ascent() * scale - lineHeight * float(i);
-        for (size_t c = 0; c < line.size(); ++c) {
-            const FontAtlas::Glyph& glyph = _font.Find(line[c]);
-            if (glyph.x1 > glyph.x0) {
-                Rect quad{pen + glyph.x0 * scale, baseline - glyph.y1 * scale, (glyph.x1 - glyph.x0) * scale,
-                          (glyph.y1 - glyph.y0) * scale};
-                // Texture rows run down the glyph: the quad's bottom samples the glyph's last row.
-                Quad(quad, {glyph.u0, glyph.v1, glyph.u1, glyph.v0}, color, Glyph, _font.texture());
-            }
-            pen += glyph.advance * scale;
-            if (c + 1 < line.size()) {
-                pen += _font.Kerning(line[c], line[c + 1]) * scale;
-            }
+    const SdfEdges edges = EdgesFor(style, layout.pixelSize);
+    const GLuint texture = _font.texture();
+    if (style.shadow.a > 0.002f) {
+        for (const TextLayout::Quad& quad : layout.quads) {
+            Rect moved{quad.rect.x + style.shadowOffset.x, quad.rect.y + style.shadowOffset.y, quad.rect.width,
+                       quad.rect.height};
+            Quad(moved, quad.uv, style.shadow, Glyph, texture, edges.shadow, edges.shadowSoftness);
         }
+    }
+    if (style.outline.a > 0.002f && style.outlineWidth > 0) {
+        for (const TextLayout::Quad& quad : layout.quads) {
+            Quad(quad.rect, quad.uv, style.outline, Glyph, texture, edges.outline, 0);
+        }
+    }
+    for (const TextLayout::Quad& quad : layout.quads) {
+        Quad(quad.rect, quad.uv, style.fill, Glyph, texture, edges.fill, 0);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/render/gles/FontAtlas.h"
 #include "platform/render/gles/GlObjects.h"
 #include "platform/render/gles/GlProgram.h"
+#include "platform/render/text/FontFaces.h"
+#include "platform/render/text/TextLayout.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -30,7 +32,8 @@ class SpriteBaker;
 // storage once the largest frame has been seen) and draws each batch with the shader of its kind, so a
 // plain rectangle costs no texture read and only glyphs pay for the distance field. An opaque plain
 // rectangle over the whole screen hides everything recorded before it: that is dropped, and covered()
-// tells the caller that the world behind needs no drawing. While drawing, blending is on and depth
+// tells the caller that the world behind needs no drawing. A mask's clip rectangle is recorded with the
+// batches it covers and cut by a scissor when they are drawn. While drawing, blending is on and depth
 // testing off. Needs a current context.
 class UiRenderer {
 public:
@@ -67,19 +70,26 @@ public:
     void Disc(const Vector2& center, float radius, const Color& color);
     // Text of `pixelSize`, wrapped to the rectangle's width and aligned in it.
     void DrawText(std::string_view text, const Rect& rect, float pixelSize, TextAnchor alignment,
-                  const Color& color);
+                  const Color& color, FontFace face = FontFace::Body);
+    // Text laid out in screen pixels with the renderer's font (`font()`), in a style: shadow, outline
+    // and fill, each a quad per glyph.
+    void DrawText(const TextLayout& layout, const TextStyle& style);
+    const SdfFont& font() const { return _font.font(); }
 
 private:
     // Each kind has its own shader; a new kind gets a value here and a branch in the shader source.
     enum Kind { Textured = 0, Glyph = 1, Plain = 2, KindCount = 3 };
     struct Vertex {
         float x, y, u, v, r, g, b, a, kind;
+        float edge, soft; // glyphs: the distance-field level drawn and its softness
     };
     struct Batch {
         Kind kind = Plain;
         GLuint texture = 0; // none for plain rectangles
         GLint first = 0;
         GLsizei count = 0;
+        bool clipped = false; // drawn only inside `clip` (screen pixels)
+        Rect clip;
     };
     struct Shader {
         GlProgram program;
@@ -93,8 +103,10 @@ private:
     };
     static constexpr size_t StreamCount = 3;
 
-    // Every quad goes through here: it joins the open batch or starts the next one.
-    void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture);
+    // Every quad goes through here: it joins the open batch or starts the next one. Glyphs cut their
+    // distance field at `edge` (lower for outlines and shadows), softened over `soft` of it.
+    void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
+              float edge = 0.5f, float soft = 0);
     // Nine cells; with `solidCentre` (a sprite plain inside its borders) the middle one reads no texture.
     void Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels, const Vector4& borderUv,
                 const Color& color, GLuint texture, bool solidCentre);
@@ -102,6 +114,8 @@ private:
     void DrawLabel(const Text& text);
     // Uploads the recorded vertices into the next stream; the vertex array to draw them with.
     GLuint Upload();
+    // Limits the quads recorded next to a screen rectangle (null: the whole screen).
+    void Clip(const Rect* rect);
 
     FontAtlas& _font;
     SpriteBaker& _sprites;
@@ -115,6 +129,8 @@ private:
     bool _covered = false;
     size_t _layerStart = 0;
     GLuint _uploaded = 0; // this frame's vertex array, once its vertices went up
+    bool _clipping = false; // the clip of the quads recorded next
+    Rect _clip;
 };
 
 } // namespace Platform::Gles

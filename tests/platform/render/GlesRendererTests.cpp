@@ -6,16 +6,21 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gles/SdfTextRenderer.h"
+#include "platform/render/text/TextLayout.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSprites.h"
 #include "support/WindowFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
 
@@ -254,6 +259,96 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     auto layered = Capture();
     EXPECT_EQ(window->lastDrawCalls(), 3) << "the sky, the box and the interface's layer";
     alike(layered, "an interface layer over a moving world");
+}
+
+// A mask (a scroll view's viewport) cuts panels and glyphs to its rectangle and nothing drawn after it;
+// when it changes, a window kept as a layer is drawn again with the new cut.
+TEST_F(GlesRendererTest, MaskedGraphicsDrawOnlyInsideTheirMaskAlsoFromTheLayer) {
+    auto& root = Ui().transform();
+    Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>()->SetColor({0, 0, 0, 0.5f}); // the backdrop
+    auto& viewport = Element(root, {100, 800}, {880, 400});
+    viewport.AddComponent<RectMask>();
+    // Contents far larger than the viewport: a red page and a white label across it.
+    Element(viewport.transform(), {-100, -400}, {1080, 1200}).AddComponent<Image>()->SetColor(Red);
+    auto* text = Element(viewport.transform(), {0, 0}, {880, 400}).AddComponent<Text>();
+    text->SetText("OOOO");
+    text->SetFontSize(160);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::White());
+    Element(root, {100, 100}, {880, 400}).AddComponent<Image>()->SetColor(Blue); // after the mask, unmasked
+    Frame();
+    auto picture = Capture();
+    // The viewport is {50, 400, 440, 200} on screen; the label's glyphs sit around its middle.
+    EXPECT_EQ(picture.Count({60, 410, 80, 180}, Red, 0.05f), 80 * 180) << "the page inside the viewport";
+    EXPECT_EQ(picture.Count({0, 200, 540, 195}, Red, 0.2f), 0) << "the page below the viewport";
+    EXPECT_EQ(picture.Count({0, 605, 540, 195}, Red, 0.2f), 0) << "the page above the viewport";
+    EXPECT_EQ(picture.Count({0, 400, 45, 200}, Red, 0.2f), 0) << "the page beside the viewport";
+    EXPECT_GT(picture.Count({50, 400, 440, 200}, Color::White(), 0.1f), 1000) << "the label";
+    EXPECT_EQ(picture.Count({50, 50, 440, 200}, Blue, 0.05f), 440 * 200) << "the panel after the mask";
+
+    // Two more alike frames keep the window as a layer; then the viewport shrinks to its lower half.
+    Frame();
+    Frame();
+    static_cast<RectTransform&>(viewport.transform()).SetSizeDelta({880, 200});
+    picture = Capture();
+    EXPECT_EQ(picture.Count({60, 405, 80, 90}, Red, 0.05f), 80 * 90);
+    EXPECT_EQ(picture.Count({0, 505, 540, 95}, Red, 0.2f), 0) << "cut as before";
+    EXPECT_EQ(picture.Count({50, 505, 440, 95}, Color::White(), 0.1f), 0) << "glyphs cut as before";
+    EXPECT_GT(picture.Count({50, 400, 440, 100}, Color::White(), 0.1f), 300) << "the label's lower half";
+    EXPECT_EQ(picture.Count({50, 50, 440, 200}, Blue, 0.05f), 440 * 200);
+}
+
+TEST_F(GlesRendererTest, LabelsDrawTheirOutlineAndDropShadowAroundTheGlyphs) {
+    // White text on a white panel: only its outline (blue) and shadow (red, below right) can show.
+    auto& root = Ui().transform();
+    auto& paper = Element(root, {100, 800}, {880, 400});
+    paper.AddComponent<Image>()->SetColor(Color::White());
+    auto* text = Element(paper.transform(), {0, 0}, {880, 400}).AddComponent<Text>();
+    text->SetText("OOOO");
+    text->SetFace(FontFace::Display);
+    text->SetFontSize(160);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::White());
+    Frame();
+    Rect area{50, 400, 440, 200};
+    EXPECT_EQ(Capture().Count(area, Color::White(), 0.05f), 440 * 200) << "plain white text shows";
+    text->SetOutline(Blue, 6);
+    text->SetShadow(Red, {12, -12}, 2);
+    Frame();
+    auto picture = Capture();
+    EXPECT_GT(picture.Count(area, Blue, 0.15f), 1500) << "no outline";
+    EXPECT_GT(picture.Count(area, Red, 0.2f), 300) << "no shadow";
+    EXPECT_GT(picture.Count(area, Color::White(), 0.05f), 440 * 200 / 2) << "the fill is lost";
+    // The shadow falls below and right of the glyphs: more of it in the lower right half.
+    EXPECT_GT(picture.Count({270, 400, 220, 100}, Red, 0.2f), picture.Count({50, 500, 220, 100}, Red, 0.2f));
+}
+
+TEST_F(GlesRendererTest, TextLaidOutAnywhereDrawsThroughAMatrixWithItsOutline) {
+    // A label as the world would place one: laid out around the origin, then mapped by a matrix (here
+    // onto the upper half of the screen), drawn over the frame.
+    Frame();
+    window->renderer().Render(window->width(), window->height());
+    const SdfFont& font = window->renderer().font().font();
+    TextLayout layout = LayoutText(font, int(FontFace::Display), "x40", {-200, -60, 400, 120}, 100,
+                                   TextAnchor::MiddleCenter);
+    ASSERT_FALSE(layout.quads.empty());
+    // Layout pixels to clip space: 400 x 120 layout pixels over x -1..1, y 0..0.6.
+    Matrix4 clip = glm::translate(Matrix4(1), Vector3(0, 0.3f, 0)) * glm::scale(Matrix4(1), Vector3(1 / 200.0f, 0.3f / 60, 1));
+    TextStyle style;
+    style.fill = Color::White();
+    style.outline = Blue;
+    style.outlineWidth = 4;
+    Gles::SdfTextRenderer text(window->renderer().font());
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_EQ(text.Draw(layout, style, clip), 2); // outline and fill
+    Picture picture;
+    picture.width = window->width();
+    picture.height = window->height();
+    picture.rgba = Gles::GlesRenderer::ReadPixels(picture.width, picture.height);
+    Rect upper{0, 480, 540, 288}, lower{0, 0, 540, 400};
+    EXPECT_GT(picture.Count(upper, Color::White(), 0.1f), 1500) << "no fill";
+    EXPECT_GT(picture.Count(upper, Blue, 0.15f), 800) << "no outline";
+    EXPECT_EQ(picture.Count(lower, Color::White(), 0.1f), 0) << "drawn outside its place";
 }
 
 TEST_F(GlesRendererTest, MeshPreviewSpritesAreMadeFromTheMeshOnAClearGround) {

@@ -4,7 +4,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SharedMeshes.h"
-#include "platform/render/gles/FontAtlas.h"
+#include "platform/render/text/SdfFont.h"
 #include "support/EngineFixture.h"
 
 #include <functional>
@@ -194,7 +194,7 @@ namespace {
 TEST(FontFile, OnlyARegularFileOfAFontsSizeIsRead) {
     for (const char* file : {"/dev/zero", "/tmp", "/no/such/font.ttf"}) {
         try {
-            Platform::Gles::FontAtlas atlas(file);
+            Platform::SdfFont font({file}, false);
             ADD_FAILURE() << file << " was read as a font";
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find("cannot read the font"), std::string::npos)
