@@ -34,9 +34,11 @@ long long Milliseconds(double ms) {
 
 std::string LevelResult::ToJson() const {
     return fmt::format(R"({{"level": {}, "index": {}, "result": {}, "live_planes": {}, "logical_count": {}, )"
-                       R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {}}})",
+                       R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {}, )"
+                       R"("group_offscreen_frames": {}, "group_hidden_frames": {}}})",
                        level, index, nlohmann::json(result).dump(), livePlanes, logicalCount, Digits(reward),
-                       Digits(coins), Seconds(simSeconds), Milliseconds(wallMs));
+                       Digits(coins), Seconds(simSeconds), Milliseconds(wallMs), groupOffscreenFrames,
+                       groupHiddenFrames);
 }
 
 std::string LevelResult::ToText() const {

@@ -15,9 +15,14 @@ struct LevelResult {
     std::string coins = "0";  // the wallet's balance when the level was left
     double simSeconds = 0;    // game time spent in the level
     double wallMs = 0;        // real time spent on it
+    // Frames from the start tap to the result window on which the flying planes were all outside the
+    // camera's view, and on which scenery stood between the camera and the group.
+    int groupOffscreenFrames = 0;
+    int groupHiddenFrames = 0;
 
     // {"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41,
-    //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140}, on one line.
+    //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140, "group_offscreen_frames": 0,
+    //  "group_hidden_frames": 0}, on one line.
     std::string ToJson() const;
     // The same for a reader.
     std::string ToText() const;

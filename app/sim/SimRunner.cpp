@@ -20,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdk/AdMediationStandIn.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace App::Sim {
 using namespace Platform;
@@ -339,6 +341,9 @@ void SimRunner::ObserveFlight() {
             level.groupSubscribed = true;
         }
     }
+    if (level.started && level.result.result.empty()) {
+        WatchGroup(scene);
+    }
     if (level.result.result == "completed" && !level.resultTapped) {
         level.resultTapped = TapWhenReady("continue", WindowButton(&LevelCompleteWindow::continueButton));
     } else if (level.result.result == "failed" && !level.resultTapped) {
@@ -353,6 +358,30 @@ void SimRunner::ObserveFlight() {
                 }
             }
         }
+    }
+}
+
+// From the start tap to the result window the camera must show the group, with nothing in front of it.
+void SimRunner::WatchGroup(SceneContent& scene) {
+    Current& level = *_current;
+    GroupSight::Frame frame = _sight.Look(scene);
+    level.result.groupOffscreenFrames += frame.offscreen ? 1 : 0;
+    level.result.groupHiddenFrames += frame.hidden ? 1 : 0;
+    static const bool trace = std::getenv("TOLVANE_SIGHT_TRACE") != nullptr;
+    if (trace && frame.counted) {
+        if (Camera* camera = Camera::Main()) {
+            Vector3 p = camera->transform().position(), e = camera->transform().eulerAngles();
+            Log::Info("sight {:.2f} cam {:.1f} {:.1f} {:.1f} rot {:.0f} {:.0f} fov {:.0f} group {:.1f} {:.1f} {:.1f} {}{}",
+                      Time::time() - level.simStart, p.x, p.y, p.z, e.x, e.y, camera->fieldOfView(), frame.centre.x,
+                      frame.centre.y, frame.centre.z, frame.offscreen ? "OFF" : "", frame.hidden ? "HID" : "");
+        }
+    }
+    if ((frame.offscreen || frame.hidden) && (!level.sightReported || trace)) {
+        level.sightReported = true; // once a level: enough to find the moment
+        Log::Warning("tolvane sim: level {} at {:.2f} s: the group is {}", level.result.level,
+                     Time::time() - level.simStart,
+                     frame.offscreen ? std::string("out of view")
+                                     : "hidden by '" + (frame.blocker ? frame.blocker->name() : "?") + "'");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sim/Finger.h"
+#include "app/sim/GroupSight.h"
 #include "app/sim/LevelResult.h"
 #include "app/sim/SimOptions.h"
 #include "platform/engine/Event.h"
@@ -58,6 +59,7 @@ private:
         bool finishSubscribed = false;
         bool groupSubscribed = false;
         bool lost = false; // the group had no plane left
+        bool sightReported = false;
     };
 
     void InstallPlayers(Platform::Engine& engine);
@@ -69,6 +71,7 @@ private:
     void OnWindowOpened(const std::string& name);
     void Observe();
     void ObserveFlight();
+    void WatchGroup(Platform::SceneContent& scene);
     void SnapshotCounts();
     // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
     bool TapWhenReady(const std::string& key, const Platform::GameObject* target);
@@ -77,6 +80,7 @@ private:
     SimOptions _options;
     std::FILE* _out;
     Finger _finger;
+    GroupSight _sight;
     std::optional<Current> _current;
     std::vector<LevelResult> _results;
     SimSummary _summary;

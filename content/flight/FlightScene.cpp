@@ -51,6 +51,11 @@ constexpr float SideSpacing = 1.0f;
 // The side mount steers within this much of the flight line: the level files put their side lanes at
 // 8 either side, within reach.
 constexpr float SideRange = 10;
+// Where the chase camera sits from the side mount.
+constexpr float GameViewBehind = 24;
+constexpr float GameViewAbove = 13;
+// The rig slides this far out to the side during the finish, for the end view's three-quarter look.
+constexpr float FinishCameraSide = 4;
 
 Color Rgb(int r, int g, int b, float a = 1) {
     return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
@@ -166,40 +171,43 @@ void BuildCarrier(FlightRig& flight) {
     flight.speedFx->shapeRadius = 9;
 }
 
-// Views are framed for a phone held upright (aspect 9:16): the game view and the thresholds below keep
-// every plane of the arrow in frame, with the side mount at either end of its range, from one plane to
-// the full fifty-five.
+// Views are framed for a phone held upright (9:16 and narrower). The camera rides on the side mount, so
+// that it follows the group into the side lanes and keeps it in the middle of the frame, close enough for
+// a lone plane to read as a plane; every move between views keeps the group in frame.
 void BuildCamera(FlightRig& flight) {
-    auto* object = GameObject::Create("Main Camera", flight.carrier->transform());
+    Transform& sideMount = *flight.movement->parent;
+    auto* object = GameObject::Create("Main Camera", sideMount);
     object->SetTag("MainCamera");
     auto* camera = object->AddComponent<Camera>();
     camera->SetClipPlanes(0.3f, 520);
     flight.follower = object->AddComponent<CameraMovement>();
-    flight.follower->player = flight.carrier;
+    flight.follower->player = &sideMount.gameObject();
     flight.follower->moveSpeed = 10;
     auto* rig = object->AddComponent<CameraController>();
     flight.cameraController = rig;
     rig->cameraMovement = flight.follower;
-    // The start view: the lone first plane from ahead and to its right.
+    // The start view: the waiting plane from behind and to its left, with the river ahead of it.
     rig->startDuration = 1;
-    rig->startPosition = {5, 1.2f, -4};
-    rig->startRotation = {10.6f, -51.3f, 0};
+    rig->startPosition = {-6.5f, 2.6f, -3.2f};
+    rig->startRotation = {14, 64, 0};
     rig->startFieldOfView = 40;
     object->transform().SetLocalPosition(rig->startPosition);
     object->transform().SetEulerAngles(rig->startRotation);
     camera->SetFieldOfView(rig->startFieldOfView);
-    // The game view: a chase view behind and above the arrow, tilted down just enough that the horizon
-    // stays in the top of the frame and the rings ahead stand up over the river.
+    // The game view: a chase view behind and above the group; the horizon stays near the top of the frame,
+    // so the rings ahead are in sight two seconds before the group reaches them.
     rig->gameDuration = 1.2f;
-    rig->gamePosition = {-46, 21, 0};
-    rig->gameRotation = {17, 90, 0};
-    rig->gameFieldOfView = 44;
-    // The end view: ahead of where the group stops, looking back at it.
-    rig->endFieldOfView = 54.5f;
-    rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
-    // From where following stopped (about 48 behind the carrier) to 14 ahead of where it stops.
-    rig->endDisplacement = {92, 0, 0};
-    rig->endRotation = {26, -90, 0};
+    rig->gamePosition = {-GameViewBehind, GameViewAbove, 0};
+    rig->gameRotation = {22, 90, 0};
+    rig->gameFieldOfView = 42;
+    // The end view: the camera stops where it was while the group flies on and comes to rest in front of
+    // it, then rises a little and edges round to one side of the resting group. Every frame of the move
+    // keeps the whole arrow in view, on any phone from 9:16 to 9:19.5.
+    rig->endFieldOfView = 56;
+    rig->endPosition = {0, MovementController::FlightHeight + 14, 0};
+    // From where following stopped (34 behind the group's lead once it rests) to 20 behind the lead.
+    rig->endDisplacement = {30, 0, 0};
+    rig->endRotation = {34, 101, 0};
     rig->endDuration = 1.5f;
 
     flight.cameraView = object->AddComponent<CameraViewController>();
@@ -208,7 +216,7 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {44, 47, 50, 53, 57, 60, 64, 68, 71, 75};
+    flight.cameraView->cameraDistance = {42, 45, 49, 53, 57, 61, 65, 69, 72, 75};
 }
 
 void BuildFinishLine(FlightRig& flight) {
@@ -237,7 +245,7 @@ void LinkLevelController(LevelController& controller, const FlightRig& flight, C
     level->finishLine = flight.finishLine;
     level->countView = &countView;
     level->levelView = &levelView;
-    level->finishCameraHorizontalPosition = 0;
+    level->finishCameraHorizontalPosition = FinishCameraSide;
     level->finishCameraMoveDuration = 1;
     level->swipeController = flight.swipe;
     level->levels = Flight::Levels();

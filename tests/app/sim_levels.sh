@@ -20,7 +20,8 @@ import json, sys
 
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 3, f"{len(lines)} lines"
-fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms"]
+fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms",
+          "group_offscreen_frames", "group_hidden_frames"]
 levels = [json.loads(line) for line in lines[:2]]
 for number, level in enumerate(levels, 1):
     assert list(level) == fields, list(level)

@@ -25,7 +25,8 @@ LevelResult Completed() {
 TEST(LevelResultJson, OneLineWithTheFieldsInOrder) {
     EXPECT_EQ(Completed().ToJson(),
               R"({"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41, )"
-              R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140})");
+              R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140, "group_offscreen_frames": 0, )"
+              R"("group_hidden_frames": 0})");
 }
 
 TEST(LevelResultJson, StaysValidJsonForAnyContent) {
