@@ -9,7 +9,7 @@
 
 namespace Platform::Gles {
 
-GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFontFile()), _sprites(_scene), _ui(_font, _sprites) {
+GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFaces()), _sprites(_scene), _ui(_font, _sprites) {
     _sprites.Bake(UiSprites::Atlas());
 }
 

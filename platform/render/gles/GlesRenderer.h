@@ -27,6 +27,8 @@ public:
     int lastDrawCalls() const { return _lastDrawCalls; }
     SpriteBaker& sprites() { return _sprites; }
     UiRenderer& ui() { return _ui; }
+    // The interface's distance-field font, for text drawn elsewhere (SdfTextRenderer).
+    const FontAtlas& font() const { return _font; }
     AdOverlay& ads() { return _ads; }
 
 private:

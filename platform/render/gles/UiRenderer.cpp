@@ -19,14 +19,17 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
+layout(location = 4) in vec2 aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out float vKind;
+out vec2 vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vKind = aKind;
+    vEdge = aEdge;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -37,12 +40,14 @@ uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 in float vKind;
+in vec2 vEdge;
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    // Glyphs: the texture holds a distance field; the edge is softened over about one screen pixel.
-    float width = max(fwidth(texel.r) * 0.75, 1e-3);
-    float glyph = smoothstep(0.5 - width, 0.5 + width, texel.r);
+    // Glyphs: the texture holds a distance field, cut at the vertex's level (lower for outlines and
+    // shadows) and softened over about one screen pixel, or more for a soft shadow.
+    float width = max(max(fwidth(texel.r) * 0.75, 1e-3), vEdge.y);
+    float glyph = smoothstep(vEdge.x - width, vEdge.x + width, texel.r);
     vec4 color = vColor;
     if (vKind < 0.5) {
         color *= texel;
@@ -85,6 +90,8 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites)
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -131,7 +138,8 @@ void UiRenderer::Flush() {
     _vertices.clear();
 }
 
-void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture) {
+void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
+                      float edge, float soft) {
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) {
         return;
     }
@@ -141,10 +149,10 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
     }
     const float k = float(kind);
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
-    Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k};
-    Vertex b{x1, y0, uv.z, uv.y, color.r, color.g, color.b, color.a, k};
-    Vertex c{x1, y1, uv.z, uv.w, color.r, color.g, color.b, color.a, k};
-    Vertex d{x0, y1, uv.x, uv.w, color.r, color.g, color.b, color.a, k};
+    Vertex a{x0, y0, uv.x, uv.y, color.r, color.g, color.b, color.a, k, edge, soft};
+    Vertex b{x1, y0, uv.z, uv.y, color.r, color.g, color.b, color.a, k, edge, soft};
+    Vertex c{x1, y1, uv.z, uv.w, color.r, color.g, color.b, color.a, k, edge, soft};
+    Vertex d{x0, y1, uv.x, uv.w, color.r, color.g, color.b, color.a, k, edge, soft};
     _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
 }
 
@@ -244,78 +252,60 @@ void UiRenderer::DrawLabel(const Text& text) {
     if (rect == nullptr || text.text().empty()) {
         return;
     }
-    DrawText(text.text(), rect->screenRect(), float(text.fontSize()) * UnitScale(*rect), text.alignment(),
-             text.drawnColor());
+    Color fill = text.drawnColor();
+    if (fill.a <= 0.002f) {
+        return;
+    }
+    const float unit = UnitScale(*rect);
+    TextFit fit;
+    fit.minPixelSize = float(text.minFontSize()) * unit;
+    fit.ellipsis = text.ellipsis();
+    TextLayout layout = LayoutText(_font.font(), int(text.face()), text.text(), rect->screenRect(),
+                                   float(text.fontSize()) * unit, text.alignment(), fit);
+    // Outline and shadow fade with the text.
+    const float opacity = text.color().a > 1e-4f ? fill.a / text.color().a : 0.0f;
+    TextStyle style;
+    style.fill = fill;
+    style.outline = text.outlineColor();
+    style.outline.a *= opacity;
+    style.outlineWidth = text.outlineWidth() * unit;
+    style.shadow = text.shadowColor();
+    style.shadow.a *= opacity;
+    style.shadowOffset = text.shadowOffset() * unit;
+    style.shadowSoftness = text.shadowSoftness() * unit;
+    DrawText(layout, style);
 }
 
 void UiRenderer::DrawText(std::string_view utf8, const Rect& rect, float pixelSize, TextAnchor alignment,
-                          const Color& color) {
+                          const Color& color, FontFace face) {
     if (color.a <= 0.002f || pixelSize < 1) {
         return;
     }
-    const float scale = pixelSize / _font.bakedSize();
-    const float maxWidth = rect.width / scale; // in baked pixels
-    std::u32string text = FontAtlas::DecodeUtf8(utf8);
+    TextStyle style;
+    style.fill = color;
+    DrawText(LayoutText(_font.font(), int(face), utf8, rect, pixelSize, alignment), style);
+}
 
-    // Lines: explicit breaks, then wrapping at spaces once a line passes the rectangle's width.
-    std::vector<std::u32string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(U'\n', start);
-        std::u32string paragraph =
-            text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
-        std::u32string line;
-        size_t word = 0;
-        while (word <= paragraph.size()) {
-            size_t space = paragraph.find(U' ', word);
-            std::u32string next =
-                paragraph.substr(word, space == std::u32string::npos ? std::u32string::npos : space - word);
-            std::u32string candidate = line.empty() ? next : line + U' ' + next;
-            if (!line.empty() && _font.Measure(candidate) > maxWidth) {
-                lines.push_back(line);
-                line = next;
-            } else {
-                line = candidate;
-            }
-            if (space == std::u32string::npos) {
-                break;
-            }
-            word = space + 1;
-        }
-        lines.push_back(line);
-        if (end == std::u32string::npos) {
-            break;
-        }
-        start = end + 1;
+void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
+    if (layout.quads.empty()) {
+        return;
     }
-
-    const float lineHeight = (_font.ascent() - _font.descent() + _font.lineGap()) * scale;
-    const float blockHeight = lineHeight * float(lines.size()) - _font.lineGap() * scale;
-    const int column = int(alignment) % 3; // 0 left, 1 centre, 2 right
-    const int row = int(alignment) / 3;    // 0 upper, 1 middle, 2 lower
-    float top = row == 0   ? rect.y + rect.height
-                : row == 1 ? rect.y + rect.height * 0.5f + blockHeight * 0.5f
-                           : rect.y + blockHeight;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::u32string& line = lines[i];
-        float width = _font.Measure(line) * scale;
-        float pen = column == 0   ? rect.x
-                    : column == 1 ? rect.x + (rect.width - width) * 0.5f
-                                  : rect.x + rect.width - width;
-        float baseline = top - _font.ascent() * scale - lineHeight * float(i);
-        for (size_t c = 0; c < line.size(); ++c) {
-            const FontAtlas::Glyph& glyph = _font.Find(line[c]);
-            if (glyph.x1 > glyph.x0) {
-                Rect quad{pen + glyph.x0 * scale, baseline - glyph.y1 * scale, (glyph.x1 - glyph.x0) * scale,
-                          (glyph.y1 - glyph.y0) * scale};
-                // Texture rows run down the glyph: the quad's bottom samples the glyph's last row.
-                Quad(quad, {glyph.u0, glyph.v1, glyph.u1, glyph.v0}, color, Glyph, _font.texture());
-            }
-            pen += glyph.advance * scale;
-            if (c + 1 < line.size()) {
-                pen += _font.Kerning(line[c], line[c + 1]) * scale;
-            }
+    const SdfEdges edges = EdgesFor(style, layout.pixelSize);
+    const GLuint texture = _font.texture();
+    if (style.shadow.a > 0.002f) {
+        for (const TextLayout::Quad& quad : layout.quads) {
+            Rect moved{quad.rect.x + style.shadowOffset.x, quad.rect.y + style.shadowOffset.y, quad.rect.width,
+                       quad.rect.height};
+            Quad(moved, quad.uv, style.shadow, Glyph, texture, edges.shadow, edges.shadowSoftness);
         }
+    }
+    if (style.outline.a > 0.002f && style.outlineWidth > 0) {
+        for (const TextLayout::Quad& quad : layout.quads) {
+            Quad(quad.rect, quad.uv, style.outline, Glyph, texture, edges.outline, 0);
+        }
+    }
+    for (const TextLayout::Quad& quad : layout.quads) {
+        Quad(quad.rect, quad.uv, style.fill, Glyph, texture, edges.fill, 0);
     }
 }
 

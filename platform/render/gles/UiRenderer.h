@@ -3,6 +3,8 @@
 #include "platform/engine/Math.h"
 #include "platform/render/gles/FontAtlas.h"
 #include "platform/render/gles/GlProgram.h"
+#include "platform/render/text/FontFaces.h"
+#include "platform/render/text/TextLayout.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -44,15 +46,21 @@ public:
     void Disc(const Vector2& center, float radius, const Color& color);
     // Text of `pixelSize`, wrapped to the rectangle's width and aligned in it.
     void DrawText(std::string_view text, const Rect& rect, float pixelSize, TextAnchor alignment,
-                  const Color& color);
+                  const Color& color, FontFace face = FontFace::Body);
+    // Text laid out in screen pixels with the renderer's font (`font()`), in a style: shadow, outline
+    // and fill, each a quad per glyph.
+    void DrawText(const TextLayout& layout, const TextStyle& style);
+    const SdfFont& font() const { return _font.font(); }
 
 private:
     enum Kind { Textured = 0, Glyph = 1, Plain = 2 };
     struct Vertex {
         float x, y, u, v, r, g, b, a, kind;
+        float edge, soft; // glyphs: the distance-field level drawn and its softness
     };
 
-    void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture);
+    void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
+              float edge = 0.5f, float soft = 0);
     void Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels, const Vector4& borderUv,
                 const Color& color, GLuint texture);
     void DrawImage(const Image& image);

@@ -209,6 +209,31 @@ TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
     EXPECT_LT(blended.r, 0.9f);
 }
 
+TEST_F(GlesRendererTest, LabelsDrawTheirOutlineAndDropShadowAroundTheGlyphs) {
+    // White text on a white panel: only its outline (blue) and shadow (red, below right) can show.
+    auto& root = Ui().transform();
+    auto& paper = Element(root, {100, 800}, {880, 400});
+    paper.AddComponent<Image>()->SetColor(Color::White());
+    auto* text = Element(paper.transform(), {0, 0}, {880, 400}).AddComponent<Text>();
+    text->SetText("OOOO");
+    text->SetFace(FontFace::Display);
+    text->SetFontSize(160);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::White());
+    Frame();
+    Rect area{50, 400, 440, 200};
+    EXPECT_EQ(Capture().Count(area, Color::White(), 0.05f), 440 * 200) << "plain white text shows";
+    text->SetOutline(Blue, 6);
+    text->SetShadow(Red, {12, -12}, 2);
+    Frame();
+    auto picture = Capture();
+    EXPECT_GT(picture.Count(area, Blue, 0.15f), 1500) << "no outline";
+    EXPECT_GT(picture.Count(area, Red, 0.2f), 300) << "no shadow";
+    EXPECT_GT(picture.Count(area, Color::White(), 0.05f), 440 * 200 / 2) << "the fill is lost";
+    // The shadow falls below and right of the glyphs: more of it in the lower right half.
+    EXPECT_GT(picture.Count({270, 400, 220, 100}, Red, 0.2f), picture.Count({50, 500, 220, 100}, Red, 0.2f));
+}
+
 TEST_F(GlesRendererTest, MeshPreviewSpritesAreMadeFromTheMeshOnAClearGround) {
     SpriteAtlas skins("Skins");
     skins.AddMeshPreview("plane_red", {256, 256}, MeshFactory::Box({1, 1, 1}), Red);

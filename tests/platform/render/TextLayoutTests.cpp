@@ -1,0 +1,127 @@
+#include "platform/render/text/FontFaces.h"
+#include "platform/render/text/SdfFont.h"
+#include "platform/render/text/TextLayout.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Platform;
+
+namespace {
+
+// Metrics only: the layout never needs the fields' pixels.
+const SdfFont& Font() {
+    static const SdfFont font(FontFaces::Files(), false);
+    return font;
+}
+
+constexpr int Body = int(FontFace::Body);
+constexpr int Display = int(FontFace::Display);
+
+TEST(SdfFontTest, RefusesMissingBrokenAndOversizedFilesBeforeReadingThem) {
+    Tests::TempDataFolder folder;
+    auto garbage = folder.path() / "garbage.ttf";
+    std::ofstream(garbage) << "not a font at all";
+    auto huge = folder.path() / "huge.ttf";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, SdfFont::MaxFileBytes + 1); // sparse: costs no disk
+    auto empty = folder.path() / "empty.ttf";
+    std::ofstream(empty).close();
+    for (const auto& file : {folder.path() / "missing.ttf", garbage, huge, empty}) {
+        EXPECT_THROW(SdfFont({file.string()}, false), std::runtime_error) << file;
+    }
+    EXPECT_THROW(SdfFont(std::vector<std::string>{}, false), std::runtime_error);
+}
+
+TEST(SdfFontTest, BothFacesLoadAndAGlyphADisplayFaceLacksComesFromTheBodyFace) {
+    ASSERT_EQ(Font().faceCount(), 2);
+    EXPECT_GT(Font().Measure(Display, U"1234567890"), 100);
+    EXPECT_NE(Font().Measure(Display, U"Settings"), Font().Measure(Body, U"Settings")) << "one face twice";
+    const SdfFont::Glyph& star = Font().Find(Display, U'\u2605');
+    EXPECT_TRUE(star.Drawn());
+    EXPECT_EQ(Font().Find(Display, U'A').face, Display);
+}
+
+TEST(SdfFontTest, TheAtlasHoldsEveryGlyphInsideItsPixels) {
+    SdfFont font(FontFaces::Files());
+    ASSERT_GT(font.atlasHeight(), 0);
+    ASSERT_EQ(font.pixels().size(), size_t(font.atlasWidth()) * size_t(font.atlasHeight()));
+    const SdfFont::Glyph& a = font.Find(Display, U'A');
+    ASSERT_TRUE(a.Drawn());
+    EXPECT_GE(a.u0, 0.0f);
+    EXPECT_LE(a.u1, 1.0f);
+    EXPECT_LE(a.v1, 1.0f);
+    // The middle of the letter's left leg is inside (above the edge level); its box's corner is not.
+    int x0 = int(a.u0 * float(font.atlasWidth())), y0 = int(a.v0 * float(font.atlasHeight()));
+    EXPECT_LT(font.pixels()[size_t(y0) * size_t(font.atlasWidth()) + size_t(x0)], 100);
+    int inside = 0;
+    for (int y = y0; y < int(a.v1 * float(font.atlasHeight())); ++y) {
+        for (int x = x0; x < int(a.u1 * float(font.atlasWidth())); ++x) {
+            inside += font.pixels()[size_t(y) * size_t(font.atlasWidth()) + size_t(x)] > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 40);
+}
+
+TEST(TextLayoutTest, TextShrinksToFitThenEndsInAnEllipsisAndNeverPastItsBox) {
+    const std::string huge = "1000000000000000000000000000000";
+    struct Case {
+        const char* what;
+        std::string text;
+        Rect box;
+        float size;
+        TextFit fit;
+        bool shrunk, cut, overflows;
+    };
+    TextFit noShrink{true, 0, true};
+    TextFit shrink{true, 40, true};
+    TextFit clip{false, 0, false};
+    const Case cases[] = {
+        {"fits as it is", "Level 12", {0, 0, 600, 100}, 64, shrink, false, false, false},
+        {"shrinks, then fits", "1000000000", {0, 0, 300, 100}, 64, shrink, true, false, false},
+        {"shrinks, then is cut", huge, {0, 0, 300, 100}, 64, shrink, true, true, false},
+        {"cut at once", huge, {0, 0, 300, 100}, 64, noShrink, false, true, false},
+        {"wraps into its lines", "To keep the game free we show adverts", {0, 0, 400, 200}, 30, noShrink, false,
+         false, false},
+        {"too many lines for the box", "one two three four five six seven", {0, 0, 200, 70}, 30, noShrink, false,
+         true, false},
+        {"neither shrinks nor cuts", huge, {0, 0, 300, 100}, 64, clip, false, false, true},
+    };
+    for (const Case& c : cases) {
+        TextLayout layout = LayoutText(Font(), Display, c.text, c.box, c.size, TextAnchor::MiddleCenter, c.fit);
+        EXPECT_EQ(layout.shrunk, c.shrunk) << c.what;
+        EXPECT_EQ(layout.cut, c.cut) << c.what;
+        EXPECT_EQ(layout.overflows, c.overflows) << c.what;
+        EXPECT_FALSE(layout.quads.empty()) << c.what;
+        if (c.shrunk) {
+            EXPECT_LT(layout.pixelSize, c.size) << c.what;
+            EXPECT_GE(layout.pixelSize, c.fit.minPixelSize) << c.what;
+        }
+        if (!c.overflows) {
+            EXPECT_GE(layout.bounds.x, c.box.x - 1) << c.what;
+            EXPECT_LE(layout.bounds.x + layout.bounds.width, c.box.x + c.box.width + 1) << c.what;
+        }
+    }
+}
+
+TEST(TextLayoutTest, OutlinesAndShadowsCutTheFieldLowerTheWiderTheyAre) {
+    TextStyle plain;
+    SdfEdges edges = EdgesFor(plain, 48);
+    EXPECT_FLOAT_EQ(edges.fill, 0.5f);
+    TextStyle outlined;
+    outlined.outline = Color::Black();
+    outlined.outlineWidth = 3;
+    SdfEdges thin = EdgesFor(outlined, 96), thick = EdgesFor(outlined, 24);
+    EXPECT_LT(thin.outline, 0.5f);
+    EXPECT_LT(thick.outline, thin.outline) << "the same screen width is more of a small glyph";
+    outlined.outlineWidth = 500;
+    EXPECT_GT(EdgesFor(outlined, 24).outline, 0) << "an outline cannot reach past the field";
+    outlined.shadow = Color::Black();
+    outlined.outlineWidth = 3;
+    EXPECT_LE(EdgesFor(outlined, 48).shadow, EdgesFor(outlined, 48).fill) << "the shadow covers the outline";
+}
+
+} // namespace
