@@ -1,10 +1,13 @@
 #include "content/flight/FlightScene.h"
 
+#include "content/SkinLooks.h"
 #include "content/UiBuilder.h"
+#include "content/flight/FinishConfetti.h"
 #include "content/flight/FinishLinePlacement.h"
 #include "content/flight/FlightGround.h"
 #include "content/flight/FlightLevels.h"
 #include "content/flight/FlightSkins.h"
+#include "content/flight/PlaneShadows.h"
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/ui/windows/OpenWindowButton.h"
@@ -29,9 +32,11 @@
 #include "ui/effects/LoopFadeAnimation.h"
 #include "ui/effects/PanelAnimation.h"
 #include "ui/effects/TutorialMoveAnimation.h"
+#include "ui/flight/GroupCountFollower.h"
 #include "ui/flight/LevelController.h"
 #include "ui/flight/LevelLabel.h"
 #include "ui/flight/LevelStartTutorial.h"
+#include "ui/flight/RingLabels.h"
 #include "ui/flight/UiController.h"
 #include "ui/views/CurrencyView.h"
 
@@ -52,10 +57,8 @@ constexpr float SideSpacing = 1.0f;
 // 8 either side, within reach.
 constexpr float SideRange = 10;
 // Where the chase camera sits from the side mount.
-constexpr float GameViewBehind = 24;
-constexpr float GameViewAbove = 13;
-// The rig slides this far out to the side during the finish, for the end view's three-quarter look.
-constexpr float FinishCameraSide = 4;
+constexpr float GameViewBehind = 25;
+constexpr float GameViewAbove = 11;
 
 Color Rgb(int r, int g, int b, float a = 1) {
     return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
@@ -198,16 +201,17 @@ void BuildCamera(FlightRig& flight) {
     // so the rings ahead are in sight two seconds before the group reaches them.
     rig->gameDuration = 1.2f;
     rig->gamePosition = {-GameViewBehind, GameViewAbove, 0};
-    rig->gameRotation = {22, 90, 0};
-    rig->gameFieldOfView = 42;
+    rig->gameRotation = {16, 90, 0};
+    rig->gameFieldOfView = 38;
     // The end view: the camera stops where it was while the group flies on and comes to rest in front of
-    // it, then rises a little and edges round to one side of the resting group. Every frame of the move
-    // keeps the whole arrow in view, on any phone from 9:16 to 9:19.5.
-    rig->endFieldOfView = 56;
-    rig->endPosition = {0, MovementController::FlightHeight + 14, 0};
-    // From where following stopped (34 behind the group's lead once it rests) to 20 behind the lead.
-    rig->endDisplacement = {30, 0, 0};
-    rig->endRotation = {34, 101, 0};
+    // it, then rises behind the resting group and looks down on the whole arrow. Every frame of the move
+    // keeps every plane in view, on any phone from 9:16 to 9:19.5 (a swing round to the side would cut
+    // off a full arrow's wings on the narrow ones).
+    rig->endFieldOfView = 60;
+    rig->endPosition = {0, MovementController::FlightHeight + 16, 0};
+    // From where following stopped (35 behind the group's lead once it rests) to 26 behind the lead.
+    rig->endDisplacement = {29, 0, 0};
+    rig->endRotation = {37, 90, 0};
     rig->endDuration = 1.5f;
 
     flight.cameraView = object->AddComponent<CameraViewController>();
@@ -216,7 +220,13 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {42, 45, 49, 53, 57, 61, 65, 69, 72, 75};
+    flight.cameraView->cameraDistance = {38, 42, 47, 52, 56, 60, 64, 68, 72, 75};
+}
+
+void BuildShadows(const FlightRig& flight) {
+    auto* shadows = GameObject::Create("PlaneShadows")->AddComponent<Flight::PlaneShadows>();
+    shadows->planesManager = flight.group;
+    shadows->mesh = SkinLooks::Mesh(SkinLooks::SkinType::Plane);
 }
 
 void BuildFinishLine(FlightRig& flight) {
@@ -227,6 +237,23 @@ void BuildFinishLine(FlightRig& flight) {
     trigger->SetSize({2, 60, 80});
     flight.finishLine = object->AddComponent<FinishLine>();
     flight.cameraView->finishLine = flight.finishLine;
+    // Confetti of four colours bursts over the group as it crosses the line.
+    auto* confetti = GameObject::Create("FinishConfetti")->AddComponent<Flight::FinishConfetti>();
+    confetti->finishLine = flight.finishLine;
+    confetti->lead = flight.movement->parent;
+    for (Color color : {Rgb(255, 80, 90), Rgb(255, 210, 60), Rgb(70, 170, 255), Rgb(120, 220, 110)}) {
+        auto* burst = GameObject::Create("Confetti", confetti->transform())->AddComponent<ParticleSystem>();
+        burst->duration = 0.2f;
+        burst->startLifetime = 2.2f;
+        burst->startSpeed = 9;
+        burst->startSize = 0.32f;
+        burst->startColor = color;
+        burst->endColor = Color(color.r, color.g, color.b, 0.2f);
+        burst->gravityModifier = 0.35f;
+        burst->bursts = {{0, 45}};
+        burst->shapeRadius = 1.5f;
+        confetti->bursts.emplace_back(burst);
+    }
     // The gate itself is drawn by the level, at its finish point.
     auto* placement = GameObject::Create("FinishLinePlacement")->AddComponent<Flight::FinishLinePlacement>();
     placement->finishLine = &object->transform();
@@ -245,7 +272,7 @@ void LinkLevelController(LevelController& controller, const FlightRig& flight, C
     level->finishLine = flight.finishLine;
     level->countView = &countView;
     level->levelView = &levelView;
-    level->finishCameraHorizontalPosition = FinishCameraSide;
+    level->finishCameraHorizontalPosition = 0;
     level->finishCameraMoveDuration = 1;
     level->swipeController = flight.swipe;
     level->levels = Flight::Levels();
@@ -294,11 +321,25 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     auto* levelLabel = levelText->gameObject().AddComponent<LevelLabel>();
     levelLabel->label = levelText;
 
+    // The rings' values, over the rings; under the counter and the hints.
+    GameObject* ringLabels = UiBuilder::Element("ringLabels", root, UiBuilder::Stretch());
+    auto* labels = ringLabels->AddComponent<RingLabels>();
+    labels->canvas = canvas->GetComponent<Canvas>();
+
+    // The counter rides over the group on screen (GroupCountFollower moves it from the bottom left).
     GameObject* counter =
-        UiBuilder::Element("countView", root, UiBuilder::At({0.5f, 1}, {0, -330}, {300, 110}));
+        UiBuilder::Element("countView", root, UiBuilder::At({0, 0}, {540, 900}, {300, 130}));
+    static_cast<RectTransform&>(counter->transform()).SetPivot({0.5f, 0});
     auto* countView = counter->AddComponent<CountView>();
-    countView->label = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", 72, Ink);
+    Text* count = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", 104, Ink);
+    count->SetFace(FontFace::Display);
+    count->SetOutline(Rgb(20, 40, 80, 0.9f), 7);
+    count->SetShadow(Rgb(0, 0, 0, 0.35f), {0, -6}, 4);
+    countView->label = count;
     countView->planesManager = flight.group;
+    auto* follower = counter->AddComponent<GroupCountFollower>();
+    follower->planesManager = flight.group;
+    follower->canvas = canvas->GetComponent<Canvas>();
     countViewOut = countView;
 
     Image* startImage = UiBuilder::Panel("startButton", root, UiBuilder::Stretch(), Color::Clear());
@@ -333,19 +374,49 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     Button* noAds = UiBuilder::TextButton("noAdsButton", noAdsHolder->transform(), UiBuilder::Stretch(),
                                           "No Ads", Rgb(220, 70, 90));
 
+    // The steering hint: a hand that drags sideways over a track, under the group, until the first touch.
     GameObject* hint =
-        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.3f}, {0, 0}, {700, 300}));
-    UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 40}, {700, 90}),
-                     "Swipe to steer", 64, Ink);
-    Image* finger =
-        UiBuilder::Panel("finger", hint->transform(), UiBuilder::At({0.5f, 0.65f}, {-150, 0}, {90, 90}),
-                         Rgb(255, 255, 255, 0.9f));
-    finger->SetRaycastTarget(false);
+        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.18f}, {0, 0}, {760, 360}));
+    Text* hintText = UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 45}, {760, 90}),
+                                      "Drag to steer", 68, Ink);
+    hintText->SetFace(FontFace::Display);
+    hintText->SetOutline(Rgb(20, 40, 80, 0.85f), 6);
+    UiBuilder::Panel("track", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {0, -70}, {420, 14}),
+                     Rgb(255, 255, 255, 0.55f))
+        ->SetRaycastTarget(false);
+    for (float side : {-1.0f, 1.0f}) {
+        Text* arrow = UiBuilder::Label(side < 0 ? "arrowLeft" : "arrowRight", hint->transform(),
+                                       UiBuilder::At({0.5f, 0.62f}, {side * 260, -70}, {90, 90}),
+                                       side < 0 ? "\u2190" : "\u2192", 72, Ink);
+        arrow->SetOutline(Rgb(20, 40, 80, 0.85f), 5);
+    }
+    GameObject* hand = UiBuilder::Element("hand", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {-150, 0}, {150, 200}));
+    // A pointing hand of soft shapes: the finger up, the palm under it, the thumb to the left, each over a
+    // darker copy of itself that outlines it against water and fields.
+    struct Part {
+        const char* name;
+        Vector2 position;
+        Vector2 size;
+    };
+    const Part parts[] = {{"finger", {6, 48}, {46, 112}}, {"palm", {0, -32}, {104, 100}},
+                          {"thumb", {-58, -14}, {40, 74}}, {"knuckles", {22, 8}, {62, 52}}};
+    for (const Part& part : parts) {
+        UiBuilder::Panel(std::string(part.name) + "Outline", hand->transform(),
+                         UiBuilder::At({0.5f, 0.5f}, part.position, part.size + Vector2{12, 12}), Rgb(20, 40, 80, 0.8f))
+            ->SetRaycastTarget(false);
+    }
+    for (const Part& part : parts) {
+        UiBuilder::Panel(part.name, hand->transform(), UiBuilder::At({0.5f, 0.5f}, part.position, part.size),
+                         Rgb(255, 255, 255, 1))
+            ->SetRaycastTarget(false);
+    }
     auto* move = hint->AddComponent<UI::TutorialMoveAnimation>();
-    move->rectTransform = static_cast<RectTransform*>(&finger->transform());
+    move->rectTransform = static_cast<RectTransform*>(&hand->transform());
     move->displacement = {300, 0};
     move->duration = 0.8f;
-    hint->AddComponent<LevelStartTutorial>()->tutorialMoveAnimation = move;
+    auto* tutorial = hint->AddComponent<LevelStartTutorial>();
+    tutorial->tutorialMoveAnimation = move;
+    tutorial->finishLine = flight.finishLine;
     hint->SetActive(false);
 
     auto* ui = canvas->AddComponent<UiController>();
@@ -372,6 +443,7 @@ void FlightScene::Build(SceneContent& /*scene*/) {
     BuildCarrier(flight);
     BuildCamera(flight);
     BuildFinishLine(flight);
+    BuildShadows(flight);
     GameObject* levelView = nullptr;
     CountView* countView = nullptr;
     std::function<void(LevelController*)> linkLevel;
