@@ -20,7 +20,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdk/AdMediationStandIn.h"
@@ -36,7 +35,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 namespace App::Sim {
 using namespace Platform;
@@ -367,18 +365,9 @@ void SimRunner::WatchGroup(SceneContent& scene) {
     GroupSight::Frame frame = _sight.Look(scene);
     level.result.groupOffscreenFrames += frame.offscreen ? 1 : 0;
     level.result.groupHiddenFrames += frame.hidden ? 1 : 0;
-    static const bool trace = std::getenv("TOLVANE_SIGHT_TRACE") != nullptr;
-    if (trace && frame.counted) {
-        if (Camera* camera = Camera::Main()) {
-            Vector3 p = camera->transform().position(), e = camera->transform().eulerAngles();
-            Log::Info("sight {:.2f} cam {:.1f} {:.1f} {:.1f} rot {:.0f} {:.0f} fov {:.0f} group {:.1f} {:.1f} {:.1f} {}{}",
-                      Time::time() - level.simStart, p.x, p.y, p.z, e.x, e.y, camera->fieldOfView(), frame.centre.x,
-                      frame.centre.y, frame.centre.z, frame.offscreen ? "OFF" : "", frame.hidden ? "HID" : "");
-        }
-    }
-    if ((frame.offscreen || frame.hidden) && (!level.sightReported || trace)) {
+    if ((frame.offscreen || frame.hidden) && !level.sightReported) {
         level.sightReported = true; // once a level: enough to find the moment
-        Log::Warning("tolvane sim: level {} at {:.2f} s: the group is {}", level.result.level,
+        Log::Info("tolvane sim: level {} at {:.2f} s: the group is {}", level.result.level,
                      Time::time() - level.simStart,
                      frame.offscreen ? std::string("out of view")
                                      : "hidden by '" + (frame.blocker ? frame.blocker->name() : "?") + "'");

@@ -376,7 +376,9 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
 
     // The steering hint: a hand that drags sideways over a track, under the group, until the first touch.
     GameObject* hint =
-        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.18f}, {0, 0}, {760, 360}));
+        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.165f}, {0, 0}, {760, 360}));
+    // Small enough to leave the group and its shadows above it in the clear.
+    hint->transform().SetLocalScale(Vector3(0.8f));
     Text* hintText = UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 45}, {760, 90}),
                                       "Drag to steer", 68, Ink);
     hintText->SetFace(FontFace::Display);
