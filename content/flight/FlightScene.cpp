@@ -189,10 +189,10 @@ void BuildCamera(FlightRig& flight) {
     auto* rig = object->AddComponent<CameraController>();
     flight.cameraController = rig;
     rig->cameraMovement = flight.follower;
-    // The start view: the waiting plane from behind and to its left, with the river ahead of it.
+    // The start view: the waiting plane from just behind it, with the river and the first rings ahead.
     rig->startDuration = 1;
-    rig->startPosition = {-6.5f, 2.6f, -3.2f};
-    rig->startRotation = {14, 64, 0};
+    rig->startPosition = {-7, 2.2f, 0};
+    rig->startRotation = {14, 90, 0};
     rig->startFieldOfView = 40;
     object->transform().SetLocalPosition(rig->startPosition);
     object->transform().SetEulerAngles(rig->startRotation);

@@ -179,6 +179,12 @@ void RingLabels::LateUpdate() {
         }
         placed.push_back(&item);
     }
+    // A ring at the edge of the screen keeps its whole badge on it.
+    const float canvasWidth = screenWidth / scale;
+    for (Shown& item : shown) {
+        float half = item.width / 2 + 8;
+        item.x = half * 2 < canvasWidth ? std::clamp(item.x, half, canvasWidth - half) : canvasWidth / 2;
+    }
     // The nearest badge draws last, over those behind it.
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.distance > b.distance; });
     for (Shown& item : shown) {
