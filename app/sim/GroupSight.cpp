@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace App::Sim {
 using namespace Platform;
@@ -59,16 +60,39 @@ bool GroupSight::SegmentHitsBox(const Vector3& from, const Vector3& to, const Ve
     return true;
 }
 
+std::pair<Vector3, Vector3> GroupSight::MeshBox(const std::shared_ptr<Mesh>& mesh) {
+    auto found = _meshBoxes.find(mesh.get());
+    if (found != _meshBoxes.end() && found->second.first.lock() == mesh) {
+        return found->second.second;
+    }
+    std::pair<Vector3, Vector3> box{mesh->boundsMin(), mesh->boundsMax()};
+    _meshBoxes[mesh.get()] = {mesh, box};
+    return box;
+}
+
 void GroupSight::Search(SceneContent& scene) {
     _looksSinceSearch = 0;
-    _sceneHandle = scene.handle();
-    _planes = nullptr;
-    _scenery.clear();
+    if (scene.handle() != _sceneHandle) {
+        _sceneHandle = scene.handle();
+        _planes = nullptr;
+        _scenery.clear();
+        _known.clear();
+    }
+    // Renderers that are gone leave; new ones join. Those already known keep their boxes.
+    std::erase_if(_scenery, [](const Scenery& item) { return !item.renderer; });
+    _known.clear();
+    for (const Scenery& item : _scenery) {
+        _known.insert(item.renderer.Get());
+    }
     for (GameObject* root : scene.GetRootGameObjects()) {
         if (!_planes) {
             _planes = root->GetComponentInChildren<Gameplay::Fly::PlanesManager>();
         }
         for (MeshRenderer* renderer : root->GetComponentsInChildren<MeshRenderer>(true)) {
+            if (_known.count(renderer) != 0) {
+                continue;
+            }
+            _known.insert(renderer);
             // A plane's own meshes (its body, the bomb it carries) are what is looked at, not scenery.
             if (renderer->gameObject().GetComponentInParent<Gameplay::Fly::PlaneController>() == nullptr) {
                 _scenery.push_back({renderer, nullptr});
@@ -117,8 +141,7 @@ GroupSight::Frame GroupSight::Look(SceneContent& scene) {
         }
         if (item.mesh != renderer->mesh) {
             item.mesh = renderer->mesh;
-            item.low = item.mesh->boundsMin();
-            item.high = item.mesh->boundsMax();
+            std::tie(item.low, item.high) = MeshBox(item.mesh);
         }
         auto [low, high] = WorldBox(item.low, item.high, renderer->transform().localToWorldMatrix());
         if (SegmentHitsBox(eye, centre, low, high)) {

@@ -4,6 +4,8 @@
 #include "platform/engine/Ref.h"
 
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,8 +57,15 @@ private:
 
     void Search(Platform::SceneContent& scene);
 
+    // The box of each mesh in its own frame, measured once (ground sections have many vertices).
+    std::pair<Platform::Vector3, Platform::Vector3> MeshBox(const std::shared_ptr<Platform::Mesh>& mesh);
+
     int _sceneHandle = 0;
     int _looksSinceSearch = 0;
+    std::unordered_map<const Platform::Mesh*, std::pair<std::weak_ptr<Platform::Mesh>,
+                                                        std::pair<Platform::Vector3, Platform::Vector3>>>
+        _meshBoxes;
+    std::unordered_set<const Platform::MeshRenderer*> _known;
     Platform::Ref<Gameplay::Fly::PlanesManager> _planes;
     std::vector<Scenery> _scenery;
 };

@@ -368,9 +368,9 @@ void SimRunner::WatchGroup(SceneContent& scene) {
     if ((frame.offscreen || frame.hidden) && !level.sightReported) {
         level.sightReported = true; // once a level: enough to find the moment
         Log::Info("tolvane sim: level {} at {:.2f} s: the group is {}", level.result.level,
-                     Time::time() - level.simStart,
-                     frame.offscreen ? std::string("out of view")
-                                     : "hidden by '" + (frame.blocker ? frame.blocker->name() : "?") + "'");
+                  Time::time() - level.simStart,
+                  frame.offscreen ? std::string("out of view")
+                                  : "hidden by '" + (frame.blocker ? frame.blocker->name() : "?") + "'");
     }
 }
 
