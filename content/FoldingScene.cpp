@@ -109,7 +109,8 @@ void FoldingScene::Build(SceneContent& /*scene*/) {
                                           UiBuilder::At({0.5f, 0}, {0, 260}, {800, 120}));
     auto* hintGroup = hint->AddComponent<CanvasGroup>();
     hintGroup->SetBlocksRaycasts(false);
-    UiBuilder::Label("label", hint->transform(), UiBuilder::Stretch(), "Tap the glowing rings to fold", "hudSmall");
+    UiBuilder::Label("label", hint->transform(), UiBuilder::Stretch(), "Tap each flap the glowing line marks",
+                     "hudSmall");
     auto* startButton = hint->AddComponent<Gameplay::Fly::StartButton>();
     startButton->canvasGroup = hintGroup;
 

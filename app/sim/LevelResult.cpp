@@ -36,10 +36,10 @@ std::string LevelResult::ToJson() const {
     std::string line =
         fmt::format(R"({{"level": {}, "index": {}, "result": {}, "live_planes": {}, "logical_count": {}, )"
                     R"("reward": {}, "coins": {}, "sim_seconds": {}, "wall_ms": {}, "game_wall_ms": {}, )"
-                    R"("bot_wall_ms": {})",
+                    R"("bot_wall_ms": {}, "group_offscreen_frames": {}, "group_hidden_frames": {})",
                     level, index, nlohmann::json(result).dump(), livePlanes, logicalCount, Digits(reward),
                     Digits(coins), Seconds(simSeconds), Milliseconds(wallMs), Milliseconds(gameWallMs()),
-                    Milliseconds(botWallMs));
+                    Milliseconds(botWallMs), groupOffscreenFrames, groupHiddenFrames);
     auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
     if (!track.empty()) {
         std::string timeline, path;

@@ -379,6 +379,9 @@ void SimRunner::ObserveFlight() {
         }
     }
     level.track.Observe(scene, Time::time());
+    if (level.started && level.result.result.empty()) {
+        WatchGroup(scene);
+    }
     if (level.result.result == "completed" && !level.resultTapped) {
         level.resultTapped = TapWhenReady("continue", WindowButton(&LevelCompleteWindow::continueButton));
     } else if (level.result.result == "failed" && !level.resultTapped) {
@@ -398,6 +401,21 @@ void SimRunner::ObserveFlight() {
                 }
             }
         }
+    }
+}
+
+// From the start tap to the result window the camera must show the group, with nothing in front of it.
+void SimRunner::WatchGroup(SceneContent& scene) {
+    Current& level = *_current;
+    GroupSight::Frame frame = _sight.Look(scene);
+    level.result.groupOffscreenFrames += frame.offscreen ? 1 : 0;
+    level.result.groupHiddenFrames += frame.hidden ? 1 : 0;
+    if ((frame.offscreen || frame.hidden) && !level.sightReported) {
+        level.sightReported = true; // once a level: enough to find the moment
+        Log::Info("tolvane sim: level {} at {:.2f} s: the group is {}", level.result.level,
+                  Time::time() - level.simStart,
+                  frame.offscreen ? std::string("out of view")
+                                  : "hidden by '" + (frame.blocker ? frame.blocker->name() : "?") + "'");
     }
 }
 

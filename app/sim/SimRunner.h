@@ -3,6 +3,7 @@
 #include "app/sim/BotClock.h"
 #include "app/sim/Finger.h"
 #include "app/sim/FlightTrack.h"
+#include "app/sim/GroupSight.h"
 #include "app/sim/LevelResult.h"
 #include "app/sim/ProgressLine.h"
 #include "app/sim/SimOptions.h"
@@ -67,6 +68,7 @@ private:
         bool groupSubscribed = false;
         bool lost = false; // the group had no plane left
         FlightTrack track{result};
+        bool sightReported = false;
     };
 
     void InstallPlayers(Platform::Engine& engine);
@@ -78,6 +80,7 @@ private:
     void OnWindowOpened(const std::string& name);
     void Observe();
     void ObserveFlight();
+    void WatchGroup(Platform::SceneContent& scene);
     void SnapshotCounts();
     void ShowProgress(bool now = false);
     // Taps the element once it has been tappable for the reaction time; whether it was tapped now.
@@ -90,6 +93,7 @@ private:
     ProgressLine _progress;
     Finger _finger;
     BotClock _botClock; // the players' share of the real time
+    GroupSight _sight;
     std::optional<Current> _current;
     std::vector<LevelResult> _results;
     SimSummary _summary;

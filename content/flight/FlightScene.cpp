@@ -1,13 +1,16 @@
 #include "content/flight/FlightScene.h"
 
 #include "content/NoAdsWindowTemplate.h"
+#include "content/SkinLooks.h"
 #include "content/UiBuilder.h"
+#include "content/flight/FinishConfetti.h"
 #include "content/flight/FinishLinePlacement.h"
 #include "content/flight/FlightGround.h"
 #include "content/flight/FlightLevels.h"
 #include "content/flight/FlightSkins.h"
 #include "core/audio/GameSounds.h"
 #include "core/audio/ui/RandomAudioButton.h"
+#include "content/flight/PlaneShadows.h"
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/ui/windows/OpenWindowButton.h"
@@ -34,9 +37,11 @@
 #include "ui/effects/LoopFadeAnimation.h"
 #include "ui/effects/PanelAnimation.h"
 #include "ui/effects/TutorialMoveAnimation.h"
+#include "ui/flight/GroupCountFollower.h"
 #include "ui/flight/LevelController.h"
 #include "ui/flight/LevelLabel.h"
 #include "ui/flight/LevelStartTutorial.h"
+#include "ui/flight/RingLabels.h"
 #include "ui/flight/UiController.h"
 #include "ui/views/CurrencyView.h"
 
@@ -56,6 +61,9 @@ constexpr float SideSpacing = 1.0f;
 // The side mount steers within this much of the flight line: the level files put their side lanes at
 // 8 either side, within reach.
 constexpr float SideRange = 10;
+// Where the chase camera sits from the side mount.
+constexpr float GameViewBehind = 25;
+constexpr float GameViewAbove = 11;
 
 Color Rgb(int r, int g, int b, float a = 1) {
     return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
@@ -174,40 +182,44 @@ void BuildCarrier(FlightRig& flight) {
     flight.speedFx->shapeRadius = 9;
 }
 
-// Views are framed for a phone held upright (aspect 9:16): the game view and the thresholds below keep
-// every plane of the arrow in frame, with the side mount at either end of its range, from one plane to
-// the full fifty-five.
+// Views are framed for a phone held upright (9:16 and narrower). The camera rides on the side mount, so
+// that it follows the group into the side lanes and keeps it in the middle of the frame, close enough for
+// a lone plane to read as a plane; every move between views keeps the group in frame.
 void BuildCamera(FlightRig& flight) {
-    auto* object = GameObject::Create("Main Camera", flight.carrier->transform());
+    Transform& sideMount = *flight.movement->parent;
+    auto* object = GameObject::Create("Main Camera", sideMount);
     object->SetTag("MainCamera");
     auto* camera = object->AddComponent<Camera>();
     camera->SetClipPlanes(0.3f, 520);
     flight.follower = object->AddComponent<CameraMovement>();
-    flight.follower->player = flight.carrier;
+    flight.follower->player = &sideMount.gameObject();
     flight.follower->moveSpeed = 10;
     auto* rig = object->AddComponent<CameraController>();
     flight.cameraController = rig;
     rig->cameraMovement = flight.follower;
-    // The start view: the lone first plane from ahead and to its right.
+    // The start view: the waiting plane from just behind it, with the river and the first rings ahead.
     rig->startDuration = 1;
-    rig->startPosition = {5, 1.2f, -4};
-    rig->startRotation = {10.6f, -51.3f, 0};
+    rig->startPosition = {-7, 2.2f, 0};
+    rig->startRotation = {14, 90, 0};
     rig->startFieldOfView = 40;
     object->transform().SetLocalPosition(rig->startPosition);
     object->transform().SetEulerAngles(rig->startRotation);
     camera->SetFieldOfView(rig->startFieldOfView);
-    // The game view: a chase view behind and above the arrow, tilted down just enough that the horizon
-    // stays in the top of the frame and the rings ahead stand up over the river.
+    // The game view: a chase view behind and above the group; the horizon stays near the top of the frame,
+    // so the rings ahead are in sight two seconds before the group reaches them.
     rig->gameDuration = 1.2f;
-    rig->gamePosition = {-46, 21, 0};
-    rig->gameRotation = {17, 90, 0};
-    rig->gameFieldOfView = 44;
-    // The end view: ahead of where the group stops, looking back at it.
-    rig->endFieldOfView = 54.5f;
-    rig->endPosition = {0, MovementController::FlightHeight + 9, 0};
-    // From where following stopped (about 48 behind the carrier) to 14 ahead of where it stops.
-    rig->endDisplacement = {92, 0, 0};
-    rig->endRotation = {26, -90, 0};
+    rig->gamePosition = {-GameViewBehind, GameViewAbove, 0};
+    rig->gameRotation = {16, 90, 0};
+    rig->gameFieldOfView = 38;
+    // The end view: the camera stops where it was while the group flies on and comes to rest in front of
+    // it, then rises behind the resting group and looks down on the whole arrow. Every frame of the move
+    // keeps every plane in view, on any phone from 9:16 to 9:19.5 (a swing round to the side would cut
+    // off a full arrow's wings on the narrow ones).
+    rig->endFieldOfView = 60;
+    rig->endPosition = {0, MovementController::FlightHeight + 16, 0};
+    // From where following stopped (35 behind the group's lead once it rests) to 26 behind the lead.
+    rig->endDisplacement = {29, 0, 0};
+    rig->endRotation = {37, 90, 0};
     rig->endDuration = 1.5f;
 
     flight.cameraView = object->AddComponent<CameraViewController>();
@@ -216,7 +228,13 @@ void BuildCamera(FlightRig& flight) {
     flight.cameraView->distanceChangeDuration = 0.75f;
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
-    flight.cameraView->cameraDistance = {44, 47, 50, 53, 57, 60, 64, 68, 71, 75};
+    flight.cameraView->cameraDistance = {38, 42, 47, 52, 56, 60, 64, 68, 72, 75};
+}
+
+void BuildShadows(const FlightRig& flight) {
+    auto* shadows = GameObject::Create("PlaneShadows")->AddComponent<Flight::PlaneShadows>();
+    shadows->planesManager = flight.group;
+    shadows->mesh = SkinLooks::Mesh(SkinLooks::SkinType::Plane);
 }
 
 void BuildFinishLine(FlightRig& flight) {
@@ -227,6 +245,23 @@ void BuildFinishLine(FlightRig& flight) {
     trigger->SetSize({2, 60, 80});
     flight.finishLine = object->AddComponent<FinishLine>();
     flight.cameraView->finishLine = flight.finishLine;
+    // Confetti of four colours bursts over the group as it crosses the line.
+    auto* confetti = GameObject::Create("FinishConfetti")->AddComponent<Flight::FinishConfetti>();
+    confetti->finishLine = flight.finishLine;
+    confetti->lead = flight.movement->parent;
+    for (Color color : {Rgb(255, 80, 90), Rgb(255, 210, 60), Rgb(70, 170, 255), Rgb(120, 220, 110)}) {
+        auto* burst = GameObject::Create("Confetti", confetti->transform())->AddComponent<ParticleSystem>();
+        burst->duration = 0.2f;
+        burst->startLifetime = 2.2f;
+        burst->startSpeed = 9;
+        burst->startSize = 0.32f;
+        burst->startColor = color;
+        burst->endColor = Color(color.r, color.g, color.b, 0.2f);
+        burst->gravityModifier = 0.35f;
+        burst->bursts = {{0, 45}};
+        burst->shapeRadius = 1.5f;
+        confetti->bursts.emplace_back(burst);
+    }
     // The gate itself is drawn by the level, at its finish point.
     auto* placement = GameObject::Create("FinishLinePlacement")->AddComponent<Flight::FinishLinePlacement>();
     placement->finishLine = &object->transform();
@@ -292,11 +327,21 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     auto* levelLabel = levelText->gameObject().AddComponent<LevelLabel>();
     levelLabel->label = levelText;
 
+    // The rings' values, over the rings; under the counter and the hints.
+    GameObject* ringLabels = UiBuilder::Element("ringLabels", root, UiBuilder::Stretch());
+    auto* labels = ringLabels->AddComponent<RingLabels>();
+    labels->canvas = canvas->GetComponent<Canvas>();
+
+    // The counter rides over the group on screen (GroupCountFollower moves it from the bottom left).
     GameObject* counter =
-        UiBuilder::Element("countView", root, UiBuilder::At({0.5f, 1}, {0, -345}, {300, 100}));
+        UiBuilder::Element("countView", root, UiBuilder::At({0, 0}, {540, 900}, {300, 130}));
+    static_cast<RectTransform&>(counter->transform()).SetPivot({0.5f, 0});
     auto* countView = counter->AddComponent<CountView>();
-    countView->label = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", "hudSmall");
+    countView->label = UiBuilder::Label("count", counter->transform(), UiBuilder::Stretch(), "1", "hud");
     countView->planesManager = flight.group;
+    auto* follower = counter->AddComponent<GroupCountFollower>();
+    follower->planesManager = flight.group;
+    follower->canvas = canvas->GetComponent<Canvas>();
     countViewOut = countView;
 
     Image* startImage = UiBuilder::Panel("startButton", root, UiBuilder::Stretch(), "clear");
@@ -337,17 +382,29 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     // The game sells nothing: the button says so in a window of its own.
     noAds->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey = NoAdsWindowName;
 
+    // The steering hint: a hand that drags sideways over a track, under the group, until the first touch.
     GameObject* hint =
-        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.3f}, {0, 0}, {700, 300}));
-    UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 40}, {700, 90}),
-                     "Swipe to steer", "hudSmall");
-    Image* finger = UiBuilder::Icon("finger", hint->transform(), UiBuilder::At({0.5f, 0.65f}, {-150, 0}, {130, 130}),
-                                    UiSprites::Hand, "hint");
+        UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.165f}, {0, 0}, {760, 360}));
+    // Small enough to leave the group and its shadows above it in the clear.
+    hint->transform().SetLocalScale(Vector3(0.8f));
+    UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 45}, {760, 90}), "Drag to steer",
+                     "hud");
+    UiBuilder::Panel("track", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {0, -70}, {420, 14}), "hint", "pill")
+        ->SetRaycastTarget(false);
+    for (float side : {-1.0f, 1.0f}) {
+        UiBuilder::Label(side < 0 ? "arrowLeft" : "arrowRight", hint->transform(),
+                         UiBuilder::At({0.5f, 0.62f}, {side * 260, -70}, {90, 90}), side < 0 ? "\u2190" : "\u2192",
+                         "hud");
+    }
+    Image* hand = UiBuilder::Icon("hand", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {-150, 0}, {150, 150}),
+                                  UiSprites::Hand, "hint");
     auto* move = hint->AddComponent<UI::TutorialMoveAnimation>();
-    move->rectTransform = static_cast<RectTransform*>(&finger->transform());
+    move->rectTransform = static_cast<RectTransform*>(&hand->transform());
     move->displacement = {300, 0};
     move->duration = 0.8f;
-    hint->AddComponent<LevelStartTutorial>()->tutorialMoveAnimation = move;
+    auto* tutorial = hint->AddComponent<LevelStartTutorial>();
+    tutorial->tutorialMoveAnimation = move;
+    tutorial->finishLine = flight.finishLine;
     hint->SetActive(false);
 
     auto* ui = canvas->AddComponent<UiController>();
@@ -378,6 +435,7 @@ void FlightScene::Build(SceneContent& /*scene*/) {
     BuildCarrier(flight);
     BuildCamera(flight);
     BuildFinishLine(flight);
+    BuildShadows(flight);
     GameObject* levelView = nullptr;
     CountView* countView = nullptr;
     std::function<void(LevelController*)> linkLevel;

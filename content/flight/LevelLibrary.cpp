@@ -26,19 +26,23 @@ void Draw(GameObject& object, const std::shared_ptr<Mesh>& mesh, const Color& co
     renderer->sharedMaterial->SetColor(color);
 }
 
-// Posts and a banner across the lanes at the finish: scenery only, the finish trigger is the scene's.
+// Posts standing on the ground and a banner across the lanes at the finish: scenery only, the finish
+// trigger is the scene's. The banner hangs higher than the chase camera flies, so the camera passes under
+// it and it never comes between the camera and the group.
 void FinishGate(Transform& finish) {
     constexpr float Half = LevelFile::LaneLimit + 2;
+    constexpr float BannerHeight = 16; // over the flight height
+    constexpr float PostHeight = 44;   // from the ground (the flight is 27 up) to the banner's top
     auto* gate = GameObject::Create("FinishGate", finish);
     for (float side : {-Half, Half}) {
         auto* post = GameObject::Create("Post", gate->transform());
-        post->transform().SetLocalPosition({0, 0, side});
-        Draw(*post, SharedMeshes::Cylinder(0.5f, 16, 12), {0.95f, 0.95f, 0.95f, 1});
+        post->transform().SetLocalPosition({0, BannerHeight + 1 - PostHeight / 2, side});
+        Draw(*post, SharedMeshes::Cylinder(0.5f, PostHeight, 12), {0.95f, 0.95f, 0.95f, 1});
     }
     for (int i = 0; i < 14; ++i) {
         auto* tile = GameObject::Create("Banner", gate->transform());
         const float width = 2 * Half / 14;
-        tile->transform().SetLocalPosition({0, 8, -Half + width * (float(i) + 0.5f)});
+        tile->transform().SetLocalPosition({0, BannerHeight, -Half + width * (float(i) + 0.5f)});
         const Color color = i % 2 == 0 ? Color(0.1f, 0.1f, 0.1f, 1) : Color(0.95f, 0.95f, 0.95f, 1);
         Draw(*tile, SharedMeshes::Box({0.3f, 1.6f, width}), color);
     }

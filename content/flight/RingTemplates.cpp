@@ -1,7 +1,5 @@
 #include "content/flight/RingTemplates.h"
 
-#include "content/flight/LabelMesh.h"
-#include "platform/engine/CompositeFormat.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshFactory.h"
@@ -23,7 +21,8 @@ std::shared_ptr<Material> Colored(const Color& color) {
     return material;
 }
 
-// Gains read as cool colours, losses as warm ones, so a choice is seen before its label is read.
+// Gains read as cool colours, losses as warm ones, so a choice is seen before its label is read; the
+// two losses are apart in hue (red, violet) and every sign is its own glyph (+ – × ÷).
 Ring::BonusTemplate Look(BonusType type, const char* text, const Color& color) {
     return {type, text, color, Colored(Color::White())};
 }
@@ -33,19 +32,14 @@ const std::shared_ptr<Mesh>& TorusMesh() {
     return mesh;
 }
 
-const std::shared_ptr<Mesh>& PlateMesh() {
-    static const auto mesh = MeshFactory::Box({3.6f, 1.9f, 0.2f});
-    return mesh;
-}
-
 } // namespace
 
 const std::vector<Ring::BonusTemplate>& RingTemplates::BonusTemplates() {
     static const std::vector<Ring::BonusTemplate> templates{
         Look(BonusType::Add, "+{0}", {0.18f, 0.80f, 0.35f, 1}),
-        Look(BonusType::Subtract, "-{0}", {0.90f, 0.22f, 0.20f, 1}),
-        Look(BonusType::Multiply, "x{0}", {0.20f, 0.55f, 0.95f, 1}),
-        Look(BonusType::Divide, "\u00F7{0}", {0.95f, 0.55f, 0.10f, 1}),
+        Look(BonusType::Subtract, "\u2013{0}", {0.90f, 0.22f, 0.20f, 1}),
+        Look(BonusType::Multiply, "\u00D7{0}", {0.20f, 0.55f, 0.95f, 1}),
+        Look(BonusType::Divide, "\u00F7{0}", {0.62f, 0.32f, 0.88f, 1}),
     };
     return templates;
 }
@@ -55,8 +49,6 @@ Ring& RingTemplates::Build(Transform& parent, BonusType type, int value, const V
     const auto look = std::find_if(looks.begin(), looks.end(),
                                    [&](const Ring::BonusTemplate& t) { return t.type == type; });
     const Color color = look != looks.end() ? look->color : Color::White();
-    const std::string text =
-        look != looks.end() ? CompositeFormatOf(look->text, value) : std::to_string(value);
 
     auto* object = GameObject::Create("Ring", parent);
     object->transform().SetLocalPosition(localPosition);
@@ -71,20 +63,10 @@ Ring& RingTemplates::Build(Transform& parent, BonusType type, int value, const V
     torusRenderer->mesh = TorusMesh();
     torusRenderer->sharedMaterial = Colored(color);
 
-    // Label and plate face the oncoming planes (-x) and read left to right on screen (toward -z).
+    // The ring's label and background hold its text and colour; the flight's interface draws them as a
+    // badge over the ring (RingLabels), in the interface's font.
     auto* background = GameObject::Create("Background", object->transform());
-    background->transform().SetLocalPosition({0.3f, Radius + 1.4f, 0});
-    background->transform().SetLocalEulerAngles({0, 90, 0});
-    auto* plate = background->AddComponent<MeshRenderer>();
-    plate->mesh = PlateMesh();
-    plate->sharedMaterial = Colored(color);
-
     auto* label = GameObject::Create("Label", object->transform());
-    label->transform().SetLocalPosition({0, Radius + 1.4f, 0});
-    label->transform().SetLocalEulerAngles({0, 90, 0});
-    auto* glyphs = label->AddComponent<MeshRenderer>();
-    glyphs->mesh = LabelMesh::Build(text, 1.2f);
-    glyphs->sharedMaterial = Colored(Color::White());
 
     auto* ring = object->AddComponent<Ring>();
     ring->bonus = value;

@@ -5,6 +5,7 @@
 #include "content/folding/FoldPlaneReader.h"
 #include "content/folding/FoldPlaneValidator.h"
 #include "gameplay/folding/AnimatedLine.h"
+#include "ui/effects/LinePulse.h"
 #include "gameplay/folding/ClickTrigger.h"
 #include "gameplay/folding/FoldPlane.h"
 #include "gameplay/folding/FoldableItem.h"
@@ -73,6 +74,8 @@ GameObject* DashedLine(const std::string& name, Transform& parent, std::vector<V
     line->textureTiling = 4;
     line->sharedMaterial->SetColor(color);
     object->AddComponent<AnimatedLine>()->speed = {-1.5f, 0};
+    // The marker glows: the hint under the sheet sends the player to the glowing lines.
+    object->AddComponent<UI::LinePulse>();
     object->SetActive(false);
     return object;
 }

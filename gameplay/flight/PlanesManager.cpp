@@ -156,6 +156,8 @@ void PlanesManager::OnPlaneDied(int slot, PlaneController* plane) {
     Release(*plane);
     std::erase_if(_planeInstances, [&](const Ref<PlaneController>& p) { return p.Get() == plane; });
     _bonusManager->RemovedPlanes(1);
+    // The player feels the loss as the plane bursts (nothing when vibration is switched off).
+    _audioManager->Vibrate(true);
     PlanesUpdated.Invoke();
 }
 

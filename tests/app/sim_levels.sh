@@ -22,7 +22,7 @@ level_files = sorted(glob.glob(sys.argv[2] + "/*.json"))
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 3, f"{len(lines)} lines"
 fields = ["level", "index", "result", "live_planes", "logical_count", "reward", "coins", "sim_seconds", "wall_ms",
-          "game_wall_ms", "bot_wall_ms"]
+          "game_wall_ms", "bot_wall_ms", "group_offscreen_frames", "group_hidden_frames"]
 levels = [json.loads(line) for line in lines[:2]]
 for number, level in enumerate(levels, 1):
     # The flight's track follows the fields every line has.

@@ -27,7 +27,7 @@ TEST(LevelResultJson, OneLineWithTheFieldsInOrder) {
     EXPECT_EQ(Completed().ToJson(),
               R"({"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41, )"
               R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140, "game_wall_ms": 90, )"
-              R"("bot_wall_ms": 50})");
+              R"("bot_wall_ms": 50, "group_offscreen_frames": 0, "group_hidden_frames": 0})");
 }
 
 TEST(LevelResultJson, AFlightAddsItsTrackAfterTheFields) {
@@ -37,7 +37,7 @@ TEST(LevelResultJson, AFlightAddsItsTrackAfterTheFields) {
     EXPECT_EQ(flown.ToJson(),
               R"({"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41, )"
               R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140, "game_wall_ms": 90, )"
-              R"("bot_wall_ms": 50, "timeline": [[0.0,1],[0.5,3],[0.7,0]], "path": [[1.0,0.00],[26.0,-4.46],[37.5,0.00]], )"
+              R"("bot_wall_ms": 50, "group_offscreen_frames": 0, "group_hidden_frames": 0, "timeline": [[0.0,1],[0.5,3],[0.7,0]], "path": [[1.0,0.00],[26.0,-4.46],[37.5,0.00]], )"
               R"("rings": [[0.42,3,"Multiply",2]]})");
     EXPECT_EQ(nlohmann::json::parse(flown.ToJson())["path"].size(), 3u);
 }

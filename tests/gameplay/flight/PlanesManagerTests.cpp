@@ -136,7 +136,9 @@ TEST_F(PlanesManagerTest, RingsFillTheLowestFreeSlotsAsFarAsTheyGo) {
 TEST_F(PlanesManagerTest, ADeadPlaneFreesItsSlotForTheNextOne) {
     group->AddPlanes(2);
     PlaneController* middle = group->planeInstances()[1].Get();
+    size_t before = Vibrations();
     middle->DiedEvent.Invoke(1, middle);
+    EXPECT_EQ(Vibrations(), before + 1) << "a lost plane is felt";
     EXPECT_EQ(Slots(), (std::vector<int>{0, 2}));
     EXPECT_EQ(group->bonusManager().PlanesCount(), 0); // the logical count is the rings' business: 1 - 1
     group->AddPlanes(1);
