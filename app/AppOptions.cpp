@@ -60,9 +60,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     sim->add_flag("--move-on", options.sim.moveOn,
                   "After a lost level go on to the next one instead of retrying it, so each is played once");
     std::string seeds, policies;
-    sim->add_flag("--sweep", options.sweep,
-                  "Play every level once for every seed and strength, in parallel, and print a table per level "
-                  "(kept in assets/Levels/sweep.txt)");
+    sim->add_flag(
+        "--sweep", options.sweep,
+        "Play every level once for every seed and strength, in parallel, and print a table per level "
+        "(kept in assets/Levels/sweep.txt)");
     sim->add_option("--seeds", seeds, "Sweep: seeds FIRST-LAST (default 1-8)");
     sim->add_option("--policies", policies, "Sweep: strengths separated by commas (default 1,0.7,0.5,0.3)");
     sim->add_option("--jobs", options.sweepOptions.jobs, "Sweep: runs at a time (default: one per core)")
@@ -75,7 +76,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
     std::string gallerySizes;
     std::string galleryFolder;
     gallery->add_option("DIR", galleryFolder, "Folder for the pictures and layout.json")->required();
-    gallery->add_option("--sizes", gallerySizes, "Window sizes, WxH,WxH,... (default: phones 9:16 to 9:21, 3:4)");
+    gallery->add_option("--sizes", gallerySizes,
+                        "Window sizes, WxH,WxH,... (default: phones 9:16 to 9:21, 3:4)");
     gallery->add_flag("--single", options.gallery.single, "Internal: play the first size in this process")
         ->group("");
     auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
@@ -168,15 +170,17 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                                                "--json",   "--move-on", "--data-dir"};
         for (const char* name : options.sweep ? runOnly : sweepOnly) {
             if (sim->count(name) > 0) {
-                std::fprintf(stderr, options.sweep ? "%s: not with --sweep (a sweep plays every level once per run)\n"
-                                                   : "%s: only with --sweep\n",
+                std::fprintf(stderr,
+                             options.sweep ? "%s: not with --sweep (a sweep plays every level once per run)\n"
+                                           : "%s: only with --sweep\n",
                              name);
                 return BadArguments;
             }
         }
         try {
             if (!seeds.empty() || sim->count("--seeds") > 0) {
-                Sim::SweepOptions::ParseSeeds(seeds, options.sweepOptions.firstSeed, options.sweepOptions.lastSeed);
+                Sim::SweepOptions::ParseSeeds(seeds, options.sweepOptions.firstSeed,
+                                              options.sweepOptions.lastSeed);
             }
         } catch (const std::invalid_argument& error) {
             std::fprintf(stderr, "--seeds: %s\n", error.what());

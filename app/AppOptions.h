@@ -32,8 +32,8 @@ struct AppOptions {
     Sim::SimOptions sim;                        // `sim` (command "sim"); its script is `script`
     bool sweep = false;                         // `sim --sweep`
     Sim::SweepOptions sweepOptions;
-    ToolCommand tool;                           // `level check|preview`, `fold check` (command "tool")
-    Gallery::Options gallery;                   // `gallery DIR [--sizes WxH,...]` (command "gallery")
+    ToolCommand tool;         // `level check|preview`, `fold check` (command "tool")
+    Gallery::Options gallery; // `gallery DIR [--sizes WxH,...]` (command "gallery")
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

@@ -43,17 +43,24 @@ std::vector<Body> Level() {
     std::vector<Body> bodies;
     bodies.push_back({{0, -1, 100}, {20, 1, 120}, 0, Body::Static}); // the ground
     for (int i = 0; i < Planes; ++i) {
-        bodies.push_back({{float(i % 10) - 4.5f, 3 + float(i / 10) * 0.6f, float(i / 10) * 0.8f}, {0, 0, 0}, 0.35f,
-                          Body::Kinematic, i});
+        bodies.push_back({{float(i % 10) - 4.5f, 3 + float(i / 10) * 0.6f, float(i / 10) * 0.8f},
+                          {0, 0, 0},
+                          0.35f,
+                          Body::Kinematic,
+                          i});
     }
     for (int i = 0; i < Rings; ++i) {
-        bodies.push_back({{i % 2 == 0 ? -3.5f : 3.5f, 3, 12 + float(i) * 9}, {2.5f, 2.5f, 0.3f}, 0, Body::Trigger});
+        bodies.push_back(
+            {{i % 2 == 0 ? -3.5f : 3.5f, 3, 12 + float(i) * 9}, {2.5f, 2.5f, 0.3f}, 0, Body::Trigger});
     }
     for (int i = 0; i < Obstacles; ++i) {
-        bodies.push_back({{float(i % 4) * 3 - 4.5f, 3, 20 + float(i) * 7}, {0.6f, 0.6f, 0.6f}, 0, Body::Kinematic});
+        bodies.push_back(
+            {{float(i % 4) * 3 - 4.5f, 3, 20 + float(i) * 7}, {0.6f, 0.6f, 0.6f}, 0, Body::Kinematic});
     }
     for (int i = 0; i < Crates; ++i) {
-        bodies.push_back({{float(i % 8) * 0.52f + 3, 0.25f + float(i / 8) * 0.52f, 16}, {0.25f, 0.25f, 0.25f}, 0,
+        bodies.push_back({{float(i % 8) * 0.52f + 3, 0.25f + float(i / 8) * 0.52f, 16},
+                          {0.25f, 0.25f, 0.25f},
+                          0,
                           Body::Dynamic});
     }
     return bodies;
@@ -103,7 +110,8 @@ double GameWorld(const std::vector<Body>& bodies) {
         }
         auto start = std::chrono::steady_clock::now();
         world.OnPhysicsStep(Step);
-        steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        steps.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     return Median(steps);
 }
@@ -166,7 +174,8 @@ double BareWorld(const std::vector<Body>& bodies) {
             object->getWorldTransform().setOrigin(btVector3(at.x, at.y, at.z));
         }
         world.stepSimulation(Step, 0, Step);
-        steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        steps.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     for (auto& object : objects) {
         if (auto* rigid = btRigidBody::upcast(object.get())) {

@@ -1,6 +1,6 @@
-// Rendering figures on the software renderer: one flight frame at 540 x 960 (and 1080 x 1920) with every formation slot
-// filled and a breakable breaking, as frame time (median of repetitions) and draw calls (targets in
-// bench/print-figures). Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+// Rendering figures on the software renderer: one flight frame at 540 x 960 (and 1080 x 1920) with every
+// formation slot filled and a breakable breaking, as frame time (median of repetitions) and draw calls
+// (targets in bench/print-figures). Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"

@@ -64,7 +64,8 @@ double MedianFrame(Engine& engine, Gles::SdlWindow& window, int count = Frames) 
         auto start = std::chrono::steady_clock::now();
         engine.Step(1.0 / 60);
         window.Finish();
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(frames.begin(), frames.begin() + long(frames.size() / 2), frames.end());
     return frames[frames.size() / 2];
@@ -100,8 +101,8 @@ void BM_WindowScreens(benchmark::State& state) {
             return;
         }
         Content::RegisterScenes(engine.scenes());
-        engine.scenes().Register("MainScreen",
-                                 [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+        engine.scenes().Register(
+            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
         engine.StartScene(Content::BootScene::Name);
         if (!engine.RunUntil([] { return Found("PrivacyPolicyWindow/acceptButton"); }, 5)) {
             state.SkipWithError("the privacy window did not open");
@@ -121,7 +122,9 @@ void BM_WindowScreens(benchmark::State& state) {
 
             Testing::TapByPath(engine, "PrivacyPolicyWindow/acceptButton");
             if (!engine.RunUntil(
-                    [&] { return engine.scenes().GetActiveScene().name == Core::GameInitializer::FlightScene; },
+                    [&] {
+                        return engine.scenes().GetActiveScene().name == Core::GameInitializer::FlightScene;
+                    },
                     10)) {
                 state.SkipWithError("the flight scene did not load");
                 return;
@@ -148,7 +151,8 @@ void BM_WindowScreens(benchmark::State& state) {
             shown("LevelFailWindow", {3, std::string("Level_01")}, "level_fail_added_ms", true);
             shown("PlaneUnlockedWindow", {SkinType::Plane, 3, 4, std::function<void()>([] {})},
                   "plane_unlocked_added_ms", true);
-            shown("LevelCompleteWindow", {12, std::function<void()>([] {}), 1}, "level_complete_added_ms", true);
+            shown("LevelCompleteWindow", {12, std::function<void()>([] {}), 1}, "level_complete_added_ms",
+                  true);
         }
         engine.NotifyQuit();
     }

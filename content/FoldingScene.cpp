@@ -17,9 +17,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
-#include "platform/ui/UiSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSprites.h"
 #include "ui/folding/FoldGameController.h"
 #include "ui/views/RowLayout.h"
 
@@ -38,8 +38,8 @@ const Template& StepMarker() {
             auto* disc = root.AddComponent<Image>();
             disc->SetSprite(&UiSprites::Atlas(), UiSprites::Circle);
             disc->SetColor(Theme::Get().Colour("pillDim"));
-            Image* done = UiBuilder::Icon("completeView", root.transform(), UiBuilder::Stretch(), UiSprites::Circle,
-                                          "primary");
+            Image* done = UiBuilder::Icon("completeView", root.transform(), UiBuilder::Stretch(),
+                                          UiSprites::Circle, "primary");
             UiBuilder::Icon("Check", done->transform(), UiBuilder::Inset(10), UiSprites::Check);
             auto* view = root.AddComponent<Gameplay::Folding::StageStatusView>();
             view->completeView = done;

@@ -9,8 +9,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/AppearingSequenceWindowAnimation.h"
@@ -33,12 +33,14 @@ CanvasGroup* Group(const char* name, Transform& parent) {
 }
 
 Image* Coin(const std::string& name, Transform& parent, Vector2 at, float size) {
-    return UiBuilder::Icon(name, parent, UiBuilder::At({0.5f, 0.5f}, at, {size, size}), UiSprites::Coin, "gold");
+    return UiBuilder::Icon(name, parent, UiBuilder::At({0.5f, 0.5f}, at, {size, size}), UiSprites::Coin,
+                           "gold");
 }
 
 // The counter at the top of the screen that the coins fly to; it counts up as the wallet is paid.
 RectTransform* CoinCounter(Transform& parent) {
-    Text* label = UiBuilder::CoinPill("coinCounter", parent, UiBuilder::At({0.5f, 1}, {0, -120}, {420, 110}), "0");
+    Text* label =
+        UiBuilder::CoinPill("coinCounter", parent, UiBuilder::At({0.5f, 1}, {0, -120}, {420, 110}), "0");
     label->gameObject().SetName("coinsLabel");
     Transform& pill = *label->transform().parent();
     auto* view = pill.gameObject().AddComponent<UI::CurrencyView>();
@@ -71,8 +73,9 @@ UI::SkinPreviewProgressbar* ProgressBar(Transform& parent) {
     GameObject* object = UiBuilder::Element("skinPreviewProgressbar", parent,
                                             UiBuilder::At({0.5f, 0.5f}, {0, 20}, {720, 300}));
     auto* bar = object->AddComponent<UI::SkinPreviewProgressbar>();
-    Image* background = UiBuilder::Panel("background", object->transform(),
-                                         UiBuilder::At({0.5f, 0.5f}, {0, 50}, {200, 200}), "inkMuted", "card");
+    Image* background =
+        UiBuilder::Panel("background", object->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 50}, {200, 200}),
+                         "inkMuted", "card");
     background->SetRaycastTarget(false);
     Image* foreground = UiBuilder::Panel("foreground", object->transform(),
                                          UiBuilder::At({0.5f, 0.5f}, {0, 50}, {180, 180}), "onDark", "card");
@@ -88,9 +91,8 @@ UI::SkinPreviewProgressbar* ProgressBar(Transform& parent) {
     bar->background = background;
     bar->foreground = foreground;
     bar->slider = slider;
-    bar->progressLabel =
-        UiBuilder::Label("progressLabel", object->transform(),
-                         UiBuilder::At({0.5f, 0.5f}, {0, -100}, {300, 52}), "0%", "caption");
+    bar->progressLabel = UiBuilder::Label("progressLabel", object->transform(),
+                                          UiBuilder::At({0.5f, 0.5f}, {0, -100}, {300, 52}), "0%", "caption");
     return bar;
 }
 
@@ -112,39 +114,41 @@ void Build(GameObject& root) {
     UiBuilder::Backdrop(root.transform());
     // The content grows in first; the bonus button and the continue group follow once it has appeared.
     CanvasGroup* content = Group("content", root.transform());
-    UiBuilder::Card card =
-        UiBuilder::WindowCard(content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, -20}, {880, 1180}),
-                              "Level complete!");
+    UiBuilder::Card card = UiBuilder::WindowCard(
+        content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, -20}, {880, 1180}), "Level complete!");
     card.panel->SetRaycastTarget(false);
-    window->levelLabel = UiBuilder::Label("levelLabel", content->transform(),
-                                          UiBuilder::At({0.5f, 0.5f}, {0, 360}, {800, 90}), "Level 1", "heading");
+    window->levelLabel =
+        UiBuilder::Label("levelLabel", content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 360}, {800, 90}),
+                         "Level 1", "heading");
     UiBuilder::Panel("rewardPill", content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 250}, {460, 120}),
                      "pill", "pill")
         ->SetRaycastTarget(false);
     Coin("rewardCoin", content->transform(), RewardCoinAt, 96);
-    window->moneyLabel = UiBuilder::Label("moneyLabel", content->transform(),
-                                          UiBuilder::At({0.5f, 0.5f}, {50, 250}, {300, 110}), "0", "bigNumber");
+    window->moneyLabel =
+        UiBuilder::Label("moneyLabel", content->transform(),
+                         UiBuilder::At({0.5f, 0.5f}, {50, 250}, {300, 110}), "0", "bigNumber");
     window->skinPreviewProgressbar = ProgressBar(content->transform());
 
     Button* bonus = UiBuilder::TextButton("bonusButton", root.transform(),
-                                          UiBuilder::At({0.5f, 0.5f}, {0, -330}, {640, 160}), "Get x5", "accent",
-                                          UiSprites::Video);
+                                          UiBuilder::At({0.5f, 0.5f}, {0, -330}, {640, 160}), "Get x5",
+                                          "accent", UiSprites::Video);
     bonus->transform().SetLocalScale({0, 0, 1}); // grows in once the bar has filled
     window->bonusButton = bonus;
     window->bonusMoneyLabel = bonus->GetComponentInChildren<Text>();
     // What the video pays, on a golden tag at the button's upper right corner.
-    Image* tag = UiBuilder::Panel("amountTag", bonus->transform(), UiBuilder::At({1, 1}, {-40, -6}, {170, 64}), "gold",
-                                  "pill");
+    Image* tag = UiBuilder::Panel("amountTag", bonus->transform(),
+                                  UiBuilder::At({1, 1}, {-40, -6}, {170, 64}), "gold", "pill");
     tag->SetRaycastTarget(false);
-    window->bonusAmountLabel = UiBuilder::Label("amount", tag->transform(), UiBuilder::Inset(6), "+0", "caption");
+    window->bonusAmountLabel =
+        UiBuilder::Label("amount", tag->transform(), UiBuilder::Inset(6), "+0", "caption");
     window->bonusAmountLabel->SetColor(Theme::Get().Colour("ink"));
 
     CanvasGroup* continueGroup = Group("continueGroup", root.transform());
     continueGroup->SetAlpha(0); // fades in after the bonus button
     window->continueCanvasGroup = continueGroup;
-    window->continueButton = UiBuilder::TextButton("continueButton", continueGroup->transform(),
-                                                   UiBuilder::At({0.5f, 0.5f}, {0, -500}, {480, 116}),
-                                                   "Continue", "primary");
+    window->continueButton =
+        UiBuilder::TextButton("continueButton", continueGroup->transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, -500}, {480, 116}), "Continue", "primary");
 
     // With every bonus skin won the bar goes: the buttons move up into its place and the card shortens.
     window->closeUpDistance = 330;

@@ -18,10 +18,12 @@ LoadingScreen::Parts LoadingScreen::Build() {
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
-    UiBuilder::Panel("Background", root->transform(), UiBuilder::Stretch(), "loadingSky")->SetRaycastTarget(false);
+    UiBuilder::Panel("Background", root->transform(), UiBuilder::Stretch(), "loadingSky")
+        ->SetRaycastTarget(false);
     UiBuilder::Panel("Ground", root->transform(), {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}}, "loadingGround")
         ->SetRaycastTarget(false);
-    UiBuilder::Label("Logo", root->transform(), UiBuilder::At({0.5f, 0.62f}, {0, 0}, {900, 220}), "Tolvane", "banner")
+    UiBuilder::Label("Logo", root->transform(), UiBuilder::At({0.5f, 0.62f}, {0, 0}, {900, 220}), "Tolvane",
+                     "banner")
         ->SetFontSize(150);
 
     Parts parts;
@@ -35,8 +37,9 @@ LoadingScreen::Parts LoadingScreen::Build() {
     parts.bar->SetInteractable(false);
     parts.bar->SetFillRect(static_cast<RectTransform*>(&fill->transform()));
 
-    Text* label = UiBuilder::Label("loadingLabel", root->transform(),
-                                   UiBuilder::At({0.5f, 0.36f}, {-24, -100}, {220, 100}), "Loading", "hudSmall");
+    Text* label =
+        UiBuilder::Label("loadingLabel", root->transform(),
+                         UiBuilder::At({0.5f, 0.36f}, {-24, -100}, {220, 100}), "Loading", "hudSmall");
     parts.label = label->gameObject().AddComponent<Core::UI::WritingAnimation>();
     // The dots rest on the label's baseline, to the right of the word, and hop in turn.
     for (int i = 0; i < 3; ++i) {

@@ -5,8 +5,8 @@
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/QueuedScaleWindowAnimation.h"
 
@@ -26,14 +26,16 @@ void Build(GameObject& root) {
     auto* group = root.AddComponent<CanvasGroup>();
     Image* backdrop = UiBuilder::Backdrop(root.transform());
     GameObject* content = UiBuilder::Element("Content", root.transform(), UiBuilder::Stretch());
-    UiBuilder::Card card =
-        UiBuilder::WindowCard(content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {820, 760}), "No Ads");
+    UiBuilder::Card card = UiBuilder::WindowCard(content->transform(),
+                                                 UiBuilder::At({0.5f, 0.5f}, {0, 0}, {820, 760}), "No Ads");
     card.panel->SetRaycastTarget(false);
-    UiBuilder::Icon("Icon", *card.body, UiBuilder::At({0.5f, 1}, {0, -110}, {130, 130}), UiSprites::Video, "danger");
+    UiBuilder::Icon("Icon", *card.body, UiBuilder::At({0.5f, 1}, {0, -110}, {130, 130}), UiSprites::Video,
+                    "danger");
     UiBuilder::Label("Message", *card.body, UiBuilder::At({0.5f, 0.5f}, {0, -20}, {680, 170}),
                      "Ad removal is not available in this build.", "body");
-    Button* close = UiBuilder::TextButton("closeButton", content->transform(),
-                                          UiBuilder::At({0.5f, 0.5f}, {0, -250}, {440, 130}), "OK", "primary");
+    Button* close =
+        UiBuilder::TextButton("closeButton", content->transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, -250}, {440, 130}), "OK", "primary");
     Ref<Core::UI::Windows::SimpleWindow> self(window);
     close->onClick.Add([self] {
         if (self) {
@@ -56,9 +58,11 @@ void Build(GameObject& root) {
 } // namespace
 
 void RegisterNoAdsWindow() {
-    Resources::Register(std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" + NoAdsWindowName, [] {
-        return std::make_unique<Template>(NoAdsWindowName, Build, [] { return std::make_unique<RectTransform>(); });
-    });
+    Resources::Register(
+        std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" + NoAdsWindowName, [] {
+            return std::make_unique<Template>(NoAdsWindowName, Build,
+                                              [] { return std::make_unique<RectTransform>(); });
+        });
 }
 
 } // namespace Content

@@ -4,10 +4,10 @@
 #include "content/UiBuilder.h"
 #include "core/ui/windows/WindowsManager.h"
 #include "platform/engine/Template.h"
-#include "platform/ui/UiSprites.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/UiSprites.h"
 #include "ui/windows/PlaneUnlockedWindow.h"
 
 namespace Content {
@@ -30,18 +30,18 @@ void Build(GameObject& root) {
     window->skinsSpriteAtlas = SkinsAtlas::Get();
     UiBuilder::Backdrop(root.transform());
     UiBuilder::WindowCard(root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {860, 1240}), "New skin!");
-    UiBuilder::Panel("previewCard", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 160}, {560, 560}), "card",
-                     "card")
+    UiBuilder::Panel("previewCard", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 160}, {560, 560}),
+                     "card", "card")
         ->SetRaycastTarget(false);
-    window->preview = UiBuilder::Panel("preview", root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 160}, {520, 520}),
-                                       "onDark", "none");
+    window->preview = UiBuilder::Panel("preview", root.transform(),
+                                       UiBuilder::At({0.5f, 0.5f}, {0, 160}, {520, 520}), "onDark", "none");
     // The buttons sit in the view they belong to, so hiding a view hides its buttons; scripts reach them
     // as "PlaneUnlockedWindow/freeView/collectButton" and "PlaneUnlockedWindow/adsView/adsCollectButton".
     CanvasGroup* freeView = View("freeView", root.transform());
     window->freeView = freeView;
-    window->collectButton = UiBuilder::TextButton("collectButton", freeView->transform(),
-                                                  UiBuilder::At({0.5f, 0.5f}, {0, -250}, {600, 160}),
-                                                  "Collect", "primary");
+    window->collectButton =
+        UiBuilder::TextButton("collectButton", freeView->transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, -250}, {600, 160}), "Collect", "primary");
     CanvasGroup* adsView = View("adsView", root.transform());
     window->adsView = adsView;
     window->adsCollectButton = UiBuilder::TextButton("adsCollectButton", adsView->transform(),

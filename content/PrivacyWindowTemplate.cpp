@@ -29,18 +29,19 @@ void Build(GameObject& root) {
     auto* window = root.AddComponent<UI::Windows::PrivacyPolicyWindow>();
     window->windowName = UI::Windows::PrivacyPolicyWindow::Name;
     UiBuilder::Backdrop(root.transform(), "backdropDeep");
-    UiBuilder::Card card =
-        UiBuilder::WindowCard(root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {880, 1160}), "Your privacy");
-    Text* body = UiBuilder::Label("Body", *card.body, {{0, 0}, {1, 1}, {0, 150}, {-100, -380}}, ConsentText, "body");
+    UiBuilder::Card card = UiBuilder::WindowCard(
+        root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {880, 1160}), "Your privacy");
+    Text* body =
+        UiBuilder::Label("Body", *card.body, {{0, 0}, {1, 1}, {0, 150}, {-100, -380}}, ConsentText, "body");
     body->SetAlignment(TextAnchor::MiddleCenter);
     // The buttons are the window's own children, named after its fields, so that scripts reach them as
     // "PrivacyPolicyWindow/acceptButton"; they sit over the lower part of the card.
-    window->acceptButton = UiBuilder::TextButton("acceptButton", root.transform(),
-                                                 UiBuilder::At({0.5f, 0.5f}, {0, -290}, {640, 150}), "Accept",
-                                                 "primary");
+    window->acceptButton =
+        UiBuilder::TextButton("acceptButton", root.transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, -290}, {640, 150}), "Accept", "primary");
     window->declineButton = UiBuilder::TextButton("declineButton", root.transform(),
-                                                  UiBuilder::At({0.5f, 0.5f}, {0, -450}, {640, 110}), "Decline",
-                                                  "secondary", nullptr, "buttonSmall");
+                                                  UiBuilder::At({0.5f, 0.5f}, {0, -450}, {640, 110}),
+                                                  "Decline", "secondary", nullptr, "buttonSmall");
 }
 
 } // namespace

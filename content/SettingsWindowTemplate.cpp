@@ -12,8 +12,8 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/QueuedScaleWindowAnimation.h"
@@ -41,11 +41,11 @@ Toggle* Switch(const std::string& name, Transform& parent, const UiBuilder::Plac
                                 "buttonSmall");
     on->SetAlignment(TextAnchor::MiddleCenter);
     GameObject* offView = UiBuilder::Element("OffView", track->transform(), UiBuilder::Stretch());
-    Text* off = UiBuilder::Label("OffLabel", offView->transform(), {{0.4f, 0}, {1, 1}, {0, 0}, {-10, -10}}, "Off",
-                                 "label");
+    Text* off = UiBuilder::Label("OffLabel", offView->transform(), {{0.4f, 0}, {1, 1}, {0, 0}, {-10, -10}},
+                                 "Off", "label");
     off->SetColor(Theme::Get().Colour("inkSoft"));
-    GameObject* area =
-        UiBuilder::Element("HandleArea", track->transform(), {{0, 0}, {1, 1}, {0, 0}, {-HandleWidth - 12, -12}});
+    GameObject* area = UiBuilder::Element("HandleArea", track->transform(),
+                                          {{0, 0}, {1, 1}, {0, 0}, {-HandleWidth - 12, -12}});
     Image* handle = UiBuilder::Panel("Handle", area->transform(), {{1, 0}, {1, 1}, {0, 0}, {HandleWidth, 0}},
                                      "handle", "pill");
     handle->SetRaycastTarget(false);
@@ -65,13 +65,14 @@ Toggle* Switch(const std::string& name, Transform& parent, const UiBuilder::Plac
 }
 
 // A row of the card: an icon in a round badge and the setting's name.
-Transform& Row(const std::string& name, Transform& parent, float y, const char* icon, const std::string& text) {
+Transform& Row(const std::string& name, Transform& parent, float y, const char* icon,
+               const std::string& text) {
     GameObject* row = UiBuilder::Element(name, parent, UiBuilder::At({0.5f, 0.5f}, {0, y}, {760, 130}));
     UiBuilder::Panel("Badge", row->transform(), UiBuilder::At({0, 0.5f}, {60, 0}, {110, 110}), "info", "pill")
         ->SetRaycastTarget(false);
     UiBuilder::Icon("Icon", row->transform(), UiBuilder::At({0, 0.5f}, {60, 0}, {72, 72}), icon);
-    Text* label = UiBuilder::Label("Label", row->transform(), UiBuilder::At({0, 0.5f}, {330, 0}, {320, 110}), text,
-                                   "label");
+    Text* label = UiBuilder::Label("Label", row->transform(), UiBuilder::At({0, 0.5f}, {330, 0}, {320, 110}),
+                                   text, "label");
     label->SetAlignment(TextAnchor::MiddleLeft);
     return row->transform();
 }
@@ -87,8 +88,8 @@ void Build(GameObject& root) {
     auto* group = root.AddComponent<CanvasGroup>();
     Image* backdrop = UiBuilder::Backdrop(root.transform());
     GameObject* content = UiBuilder::Element("Content", root.transform(), UiBuilder::Stretch());
-    UiBuilder::Card card =
-        UiBuilder::WindowCard(content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {860, 1060}), "Settings");
+    UiBuilder::Card card = UiBuilder::WindowCard(
+        content->transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {860, 1060}), "Settings");
     // Testers hold the title down for five seconds to open the ad SDK's mediation debugger (development
     // builds only).
     card.title->SetRaycastTarget(true);
@@ -102,15 +103,19 @@ void Build(GameObject& root) {
     Transform& vibro = Row("VibroRow", content->transform(), 90, UiSprites::Vibration, "Vibration");
     // The widgets are the window's own children, named after its fields, so that scripts reach them as
     // "SettingsWindow/soundToggle"; they sit over the card's rows.
-    window->soundToggle = Switch("soundToggle", root.transform(), UiBuilder::At({0.5f, 0.5f}, {230, 250}, {240, 112}));
-    window->vibroToggle = Switch("vibroToggle", root.transform(), UiBuilder::At({0.5f, 0.5f}, {230, 90}, {240, 112}));
+    window->soundToggle =
+        Switch("soundToggle", root.transform(), UiBuilder::At({0.5f, 0.5f}, {230, 250}, {240, 112}));
+    window->vibroToggle =
+        Switch("vibroToggle", root.transform(), UiBuilder::At({0.5f, 0.5f}, {230, 90}, {240, 112}));
 
     Button* privacy = UiBuilder::TextButton("privacyButton", root.transform(),
-                                            UiBuilder::At({0.5f, 0.5f}, {0, -110}, {560, 110}), "Privacy policy",
-                                            "info", nullptr, "buttonSmall");
-    privacy->gameObject().AddComponent<Core::UI::Buttons::UrlButton>()->url = LinkSetting("privacy_policy_url");
-    Button* close = UiBuilder::TextButton("closeButton", root.transform(),
-                                          UiBuilder::At({0.5f, 0.5f}, {0, -330}, {520, 140}), "Close", "primary");
+                                            UiBuilder::At({0.5f, 0.5f}, {0, -110}, {560, 110}),
+                                            "Privacy policy", "info", nullptr, "buttonSmall");
+    privacy->gameObject().AddComponent<Core::UI::Buttons::UrlButton>()->url =
+        LinkSetting("privacy_policy_url");
+    Button* close =
+        UiBuilder::TextButton("closeButton", root.transform(),
+                              UiBuilder::At({0.5f, 0.5f}, {0, -330}, {520, 140}), "Close", "primary");
     Ref<UI::Windows::SettingsWindow> self(window);
     close->onClick.Add([self] {
         if (self) {
@@ -120,8 +125,13 @@ void Build(GameObject& root) {
     // The rows pop in one after another over the dimmed game.
     auto* animator = root.AddComponent<UI::QueuedScaleWindowAnimation>();
     animator->canvasGroup = group;
-    animator->elements = {&content->transform(), &sound, &vibro, &window->soundToggle->transform(),
-                          &window->vibroToggle->transform(), &privacy->transform(), &close->transform()};
+    animator->elements = {&content->transform(),
+                          &sound,
+                          &vibro,
+                          &window->soundToggle->transform(),
+                          &window->vibroToggle->transform(),
+                          &privacy->transform(),
+                          &close->transform()};
     animator->appearInterval = 0.03f;
     animator->appearDuration = 0.18f;
     animator->appearValue = 1;

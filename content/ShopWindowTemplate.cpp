@@ -71,7 +71,8 @@ GameObject* View(const char* name, Transform& parent, const char* colour) {
 }
 
 ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, int32_t price,
-               ToggleGroup& group, SpriteAtlas* atlas, const std::string& sprite, const std::string& parentSprite) {
+               ToggleGroup& group, SpriteAtlas* atlas, const std::string& sprite,
+               const std::string& parentSprite) {
     GameObject* object = UiBuilder::Element(name, row, UiBuilder::At({0.5f, 1}, at, {210, 270}));
     auto* item = object->AddComponent<ShopItem>();
     item->id = id;
@@ -111,15 +112,15 @@ ShopItem* Item(const std::string& name, Transform& row, Vector2 at, int32_t id, 
     UiBuilder::Icon("Icon", lock->transform(), UiBuilder::At({0, 0.5f}, {36, 0}, {44, 44}), UiSprites::Lock);
     if (!parentSprite.empty()) {
         // What unlocks it: the skin to own first, in small.
-        Image* parent = UiBuilder::Icon("parent", lock->transform(), UiBuilder::At({0, 0.5f}, {100, 0}, {72, 72}),
-                                        UiSprites::Circle);
+        Image* parent = UiBuilder::Icon("parent", lock->transform(),
+                                        UiBuilder::At({0, 0.5f}, {100, 0}, {72, 72}), UiSprites::Circle);
         parent->SetSprite(atlas, parentSprite);
-        Text* first = UiBuilder::Label("Label", lock->transform(), {{0, 0}, {1, 1}, {68, 0}, {-140, -10}}, "first",
-                                       "buttonSmall");
+        Text* first = UiBuilder::Label("Label", lock->transform(), {{0, 0}, {1, 1}, {68, 0}, {-140, -10}},
+                                       "first", "buttonSmall");
         first->SetMinFontSize(22);
     } else {
-        Text* locked = UiBuilder::Label("Label", lock->transform(), {{0, 0}, {1, 1}, {30, 0}, {-76, -10}}, "Locked",
-                                        "buttonSmall");
+        Text* locked = UiBuilder::Label("Label", lock->transform(), {{0, 0}, {1, 1}, {30, 0}, {-76, -10}},
+                                        "Locked", "buttonSmall");
         locked->SetMinFontSize(24);
     }
     item->lockedView = &lock->gameObject();
@@ -176,8 +177,8 @@ std::vector<Ref<ShopItem>> Row(const char* name, const char* title, const char* 
             }
             bool hasParent = std::any_of(catalogue.begin(), catalogue.end(),
                                          [&](const auto& other) { return other.id == skin.parentId; });
-            if (const auto* before = hasParent ? Gameplay::Shop::Config::ShopSkins::Find(*pictures, skin.parentId)
-                                               : nullptr) {
+            if (const auto* before =
+                    hasParent ? Gameplay::Shop::Config::ShopSkins::Find(*pictures, skin.parentId) : nullptr) {
                 parentSprite = before->sprite;
             }
         }
@@ -203,9 +204,11 @@ void Build(GameObject& root) {
     root.AddComponent<SafeArea>();
     UiBuilder::Backdrop(root.transform(), "shopBackground");
     // The header: the title on its band, the balance at the right.
-    Image* band = UiBuilder::Panel("Header", root.transform(), {{0, 1}, {1, 1}, {0, -90}, {0, 180}}, "header", "none");
+    Image* band =
+        UiBuilder::Panel("Header", root.transform(), {{0, 1}, {1, 1}, {0, -90}, {0, 180}}, "header", "none");
     band->SetRaycastTarget(false);
-    UiBuilder::Label("Title", root.transform(), UiBuilder::At({0.5f, 1}, {0, -90}, {360, 120}), "Shop", "title");
+    UiBuilder::Label("Title", root.transform(), UiBuilder::At({0.5f, 1}, {0, -90}, {360, 120}), "Shop",
+                     "title");
     Text* balance =
         UiBuilder::CoinPill("balance", root.transform(), UiBuilder::At({1, 1}, {-190, -90}, {300, 100}), "0");
     balance->transform().parent()->gameObject().AddComponent<UI::CurrencyView>()->label = balance;
@@ -214,12 +217,12 @@ void Build(GameObject& root) {
     // that takes drags and the wheel anywhere over it.
     constexpr float HeaderHeight = 180;
     Image* viewportImage =
-        UiBuilder::Panel("viewport", root.transform(), {{0, 0}, {1, 1}, {0, -HeaderHeight * 0.5f}, {0, -HeaderHeight}},
-                         "clear");
+        UiBuilder::Panel("viewport", root.transform(),
+                         {{0, 0}, {1, 1}, {0, -HeaderHeight * 0.5f}, {0, -HeaderHeight}}, "clear");
     auto* scroll = viewportImage->gameObject().AddComponent<ScrollRect>();
     scroll->viewport = static_cast<RectTransform*>(&viewportImage->transform());
-    GameObject* previewObject = UiBuilder::Element("planePreview", root.transform(),
-                                                   UiBuilder::At({0.5f, 1}, {0, -HeaderHeight - 120}, {600, 220}));
+    GameObject* previewObject = UiBuilder::Element(
+        "planePreview", root.transform(), UiBuilder::At({0.5f, 1}, {0, -HeaderHeight - 120}, {600, 220}));
     scroll->AddContent(static_cast<RectTransform&>(previewObject->transform()));
     previewObject->AddComponent<RectMask>()->area = scroll->viewport;
     auto* preview = previewObject->AddComponent<Gameplay::Shop::PlanePreview>();
@@ -242,16 +245,16 @@ void Build(GameObject& root) {
     }
     float top = -HeaderHeight - 275;
     if (catalogue) {
-        window->planes = Row("planes", "Planes", "plane", root.transform(), top, catalogue->planes, prices.first,
-                             pictures ? &pictures->planes : nullptr, atlas, *scroll);
+        window->planes = Row("planes", "Planes", "plane", root.transform(), top, catalogue->planes,
+                             prices.first, pictures ? &pictures->planes : nullptr, atlas, *scroll);
         window->bombs = Row("bombs", "Bombs", "bomb", root.transform(), top, catalogue->bombs, prices.second,
                             pictures ? &pictures->bombs : nullptr, atlas, *scroll);
     }
     scroll->contentHeight = -top - HeaderHeight - 35;
 
     Button* close =
-        UiBuilder::TextButton("closeButton", root.transform(), UiBuilder::At({0, 1}, {100, -90}, {120, 120}), "",
-                              "danger", UiSprites::Close, "");
+        UiBuilder::TextButton("closeButton", root.transform(), UiBuilder::At({0, 1}, {100, -90}, {120, 120}),
+                              "", "danger", UiSprites::Close, "");
     Ref<ShopWindow> self(window);
     close->onClick.Add([self] {
         if (self) {

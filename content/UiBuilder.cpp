@@ -1,8 +1,8 @@
 #include "content/UiBuilder.h"
 
+#include "content/Theme.h"
 #include "core/audio/ui/AudioInteractableComponent.h"
 #include "core/audio/ui/VibroInteractableComponent.h"
-#include "content/Theme.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/ScaleButtonAnimation.h"
@@ -30,8 +30,8 @@ GameObject* UiBuilder::Element(const std::string& name, Transform& parent, const
     return object;
 }
 
-Image* UiBuilder::Panel(const std::string& name, Transform& parent, const Placement& at, std::string_view colour,
-                        std::string_view radius) {
+Image* UiBuilder::Panel(const std::string& name, Transform& parent, const Placement& at,
+                        std::string_view colour, std::string_view radius) {
     auto* image = Element(name, parent, at)->AddComponent<Image>();
     image->SetColor(Theme::Get().Colour(colour));
     if (radius != "none" && (at.anchorMin == at.anchorMax || radius != "panel")) {
@@ -67,8 +67,8 @@ Image* UiBuilder::DropShadow(Transform& parent, const Placement& of, std::string
     return shadow;
 }
 
-Text* UiBuilder::Label(const std::string& name, Transform& parent, const Placement& at, const std::string& text,
-                       std::string_view look) {
+Text* UiBuilder::Label(const std::string& name, Transform& parent, const Placement& at,
+                       const std::string& text, std::string_view look) {
     auto* label = Element(name, parent, at)->AddComponent<Text>();
     label->SetText(text);
     Theme::Get().Apply(*label, look);
@@ -111,8 +111,8 @@ Button* UiBuilder::TextButton(const std::string& name, Transform& parent, const 
         Icon("Icon", face->transform(), At({0, 0.5f}, {iconSize * 0.5f + 22, 0}, {iconSize, iconSize}), icon);
     }
     float left = icon != nullptr ? iconSize + 30 : 24;
-    UiBuilder::Label("Label", face->transform(), {{0, 0}, {1, 1}, {(left - 24) * 0.5f, 0}, {-(left + 24), -8}},
-                     label, textLook);
+    UiBuilder::Label("Label", face->transform(),
+                     {{0, 0}, {1, 1}, {(left - 24) * 0.5f, 0}, {-(left + 24), -8}}, label, textLook);
     return button;
 }
 
@@ -126,7 +126,8 @@ UiBuilder::Card UiBuilder::WindowCard(Transform& parent, const Placement& at, co
                           "header", "panel");
     header->SetRaycastTarget(false);
     // The band's lower corners are square where it meets the card.
-    Panel("HeaderFoot", header->transform(), {{0, 0}, {1, 0}, {0, band * 0.25f}, {0, band * 0.5f}}, "header", "none")
+    Panel("HeaderFoot", header->transform(), {{0, 0}, {1, 0}, {0, band * 0.25f}, {0, band * 0.5f}}, "header",
+          "none")
         ->SetRaycastTarget(false);
     card.title = Label("Title", header->transform(), Inset(16), title, "title");
     card.body = &Element("Body", card.panel->transform(), {{0, 0}, {1, 1}, {0, -band * 0.5f}, {0, -band}})
@@ -148,8 +149,8 @@ Text* UiBuilder::CoinPill(const std::string& name, Transform& parent, const Plac
     Icon("Coin", pill->transform(), At({0, 0.5f}, {coin * 0.5f + at.size.y * 0.12f, 0}, {coin, coin}),
          UiSprites::Coin, "gold");
     float left = coin + at.size.y * 0.22f;
-    Text* label = Label("Amount", pill->transform(), {{0, 0}, {1, 1}, {left * 0.5f - 12, 0}, {-left - 24, -8}},
-                        amount, "number");
+    Text* label = Label("Amount", pill->transform(),
+                        {{0, 0}, {1, 1}, {left * 0.5f - 12, 0}, {-left - 24, -8}}, amount, "number");
     return label;
 }
 

@@ -49,9 +49,9 @@ public:
                                  const std::string& text, std::string_view look);
     // The one factory of the game's buttons: a rounded face in the look's colour on a darker lip that
     // reads as pressable; pressing tints the face darker and shrinks the button a little
-    // (ScaleButtonAnimation); it sounds the button clip when pressed and vibrates when released. The label (child "Label", a text look, "button" by default) fits itself
-    // to the face. `icon`, when given, sits left of the label; with no text look (""), the button shows
-    // only the icon, in the middle.
+    // (ScaleButtonAnimation); it sounds the button clip when pressed and vibrates when released. The label
+    // (child "Label", a text look, "button" by default) fits itself to the face. `icon`, when given, sits
+    // left of the label; with no text look (""), the button shows only the icon, in the middle.
     static Platform::Button* TextButton(const std::string& name, Platform::Transform& parent,
                                         const Placement& at, const std::string& label,
                                         std::string_view look = "primary", const char* icon = nullptr,

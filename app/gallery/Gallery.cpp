@@ -63,8 +63,7 @@ std::string SizeName(const std::pair<int, int>& size) {
 class Tour {
 public:
     Tour(std::filesystem::path folder, int width, int height)
-        : _folder(std::move(folder)), _width(width), _height(height),
-          _font(FontFaces::Files(), false) {}
+        : _folder(std::move(folder)), _width(width), _height(height), _font(FontFaces::Files(), false) {}
 
     int Play();
 
@@ -88,7 +87,8 @@ private:
         return done();
     }
     WindowsManager* Windows() {
-        return ManagersHolder::Contains<WindowsManager>() ? &ManagersHolder::GetManager<WindowsManager>() : nullptr;
+        return ManagersHolder::Contains<WindowsManager>() ? &ManagersHolder::GetManager<WindowsManager>()
+                                                          : nullptr;
     }
     bool Opened(const char* name) {
         WindowsManager* windows = Windows();
@@ -102,7 +102,8 @@ private:
     void Capture(const std::string& screen) {
         std::filesystem::path file = _folder / (screen + ".png");
         _window->SaveScreenshot(file);
-        auto taken = std::find_if(_shots.begin(), _shots.end(), [&](const auto& shot) { return shot.first == screen; });
+        auto taken = std::find_if(_shots.begin(), _shots.end(),
+                                  [&](const auto& shot) { return shot.first == screen; });
         if (taken == _shots.end()) {
             _shots.push_back({screen, file});
         }
@@ -206,8 +207,8 @@ int Tour::Play() {
     _finger.Tap("startButton");
     Run(4);
     Capture("flight");
-    if (RunUntil([&] { return Opened(UI::Windows::LevelCompleteWindow::Name) ||
-                              Opened("LevelFailWindow"); }, 90)) {
+    if (RunUntil([&] { return Opened(UI::Windows::LevelCompleteWindow::Name) || Opened("LevelFailWindow"); },
+                 90)) {
         Run(0.25);
         Capture("finish");
         Run(2.5);
@@ -240,7 +241,8 @@ int Tour::Play() {
         Run(1.0);
         OpenAndCapture(UI::Windows::SettingsWindow::Name, {}, "settings");
         OpenAndCapture(Content::NoAdsWindowName, {}, "no-ads");
-        ManagersHolder::GetManager<PlayerWallet>().SetCurrency(CurrencyType::Money, Net::BigInteger::Pow(10, 30));
+        ManagersHolder::GetManager<PlayerWallet>().SetCurrency(CurrencyType::Money,
+                                                               Net::BigInteger::Pow(10, 30));
         Run(1.0);
         windows->Open(UI::Windows::ShopWindow::Name, {});
         Run(1.5);
@@ -298,7 +300,8 @@ void Tour::WriteContactSheet() {
                 for (int sy = 0; sy < Step; ++sy) {
                     for (int sx = 0; sx < Step; ++sx) {
                         size_t from = (size_t(std::min(y * Step + sy, height - 1)) * size_t(width) +
-                                       size_t(std::min(x * Step + sx, width - 1))) * 4;
+                                       size_t(std::min(x * Step + sx, width - 1))) *
+                                      4;
                         for (int c = 0; c < 4; ++c) {
                             sum[c] += shot[from + size_t(c)];
                         }
@@ -340,8 +343,8 @@ int RunOne(const Options& options) {
 
 // Runs this program for one size, with the arguments as an array (no shell sees the folder's name).
 int Spawn(const std::string& self, const Options& options, const std::pair<int, int>& size) {
-    std::vector<std::string> args = {self, "gallery", options.folder.string(), "--sizes", SizeName(size),
-                                     "--single"};
+    std::vector<std::string> args = {self,      "gallery",      options.folder.string(),
+                                     "--sizes", SizeName(size), "--single"};
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
@@ -373,7 +376,8 @@ bool ParseSizes(const std::string& text, std::vector<std::pair<int, int>>& sizes
         int width = 0, height = 0;
         char separator = 0, extra = 0;
         if (std::sscanf(item.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 ||
-            (separator != 'x' && separator != 'X') || width < 64 || height < 64 || width > 4096 || height > 4096) {
+            (separator != 'x' && separator != 'X') || width < 64 || height < 64 || width > 4096 ||
+            height > 4096) {
             return false;
         }
         sizes.emplace_back(width, height);

@@ -82,7 +82,8 @@ void Collect(GameObject& object, std::vector<GameObject*>& into) {
 
 } // namespace
 
-std::vector<std::string> CheckLayout(int screenWidth, int screenHeight, bool bannerShown, const SdfFont& font) {
+std::vector<std::string> CheckLayout(int screenWidth, int screenHeight, bool bannerShown,
+                                     const SdfFont& font) {
     std::vector<std::string> problems;
     const float strip = bannerShown ? BannerStrip::Height(screenWidth, screenHeight) : 0.0f;
     const Rect screen{0, 0, float(screenWidth), float(screenHeight)};
@@ -116,8 +117,8 @@ std::vector<std::string> CheckLayout(int screenWidth, int screenHeight, bool ban
 
         auto* selectable = object->GetComponent<Selectable>();
         auto* graphic = rect->graphic();
-        if (selectable != nullptr && selectable->enabled() && graphic != nullptr && graphic->raycastTarget() &&
-            reachable) {
+        if (selectable != nullptr && selectable->enabled() && graphic != nullptr &&
+            graphic->raycastTarget() && reachable) {
             // Full-screen catchers (a tap anywhere to start) are not laid-out controls.
             bool wholeScreen = rect->screenRect().width >= screen.width - Slack &&
                                rect->screenRect().height >= screen.height * 0.8f;
@@ -132,23 +133,28 @@ std::vector<std::string> CheckLayout(int screenWidth, int screenHeight, bool ban
                 interactive.push_back({object, shown});
             }
         }
-        if (auto* text = object->GetComponent<Text>(); text != nullptr && !text->text().empty() && reachable) {
-            const float unit = rect->rectSize().y > 1e-3f ? rect->screenRect().height / rect->rectSize().y : 1.0f;
+        if (auto* text = object->GetComponent<Text>();
+            text != nullptr && !text->text().empty() && reachable) {
+            const float unit =
+                rect->rectSize().y > 1e-3f ? rect->screenRect().height / rect->rectSize().y : 1.0f;
             TextFit fit;
             fit.minPixelSize = float(text->minFontSize()) * unit;
             fit.ellipsis = text->ellipsis();
             TextLayout layout = LayoutText(font, int(text->face()), text->text(), rect->screenRect(),
                                            float(text->fontSize()) * unit, text->alignment(), fit);
             if (layout.overflows) {
-                problems.push_back(fmt::format("{}: text \"{}\" does not fit its box", PathOf(*object), text->text()));
+                problems.push_back(
+                    fmt::format("{}: text \"{}\" does not fit its box", PathOf(*object), text->text()));
             }
             const Rect& b = layout.bounds;
-            if (b.x < -Slack || b.x + b.width > screen.width + Slack || b.y + b.height > screen.height + Slack) {
-                problems.push_back(fmt::format("{}: text \"{}\" runs off the screen", PathOf(*object), text->text()));
+            if (b.x < -Slack || b.x + b.width > screen.width + Slack ||
+                b.y + b.height > screen.height + Slack) {
+                problems.push_back(
+                    fmt::format("{}: text \"{}\" runs off the screen", PathOf(*object), text->text()));
             }
         }
-        if (auto* image = object->GetComponent<Image>(); image != nullptr && reachable && !image->spriteName().empty() &&
-                                                         image->sprite() == nullptr) {
+        if (auto* image = object->GetComponent<Image>();
+            image != nullptr && reachable && !image->spriteName().empty() && image->sprite() == nullptr) {
             problems.push_back(
                 fmt::format("{}: image without its sprite \"{}\"", PathOf(*object), image->spriteName()));
         }

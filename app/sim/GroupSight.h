@@ -33,16 +33,15 @@ public:
         bool offscreen = false;
         bool hidden = false;
         const Platform::GameObject* blocker = nullptr; // what hid it
-        Platform::Vector3 centre{0, 0, 0};              // of the flying planes
+        Platform::Vector3 centre{0, 0, 0};             // of the flying planes
     };
 
     // Judges the frame the active scene holds now.
     Frame Look(Platform::SceneContent& scene);
 
     // The world box of a box in a mesh's own frame, placed by a matrix.
-    static std::pair<Platform::Vector3, Platform::Vector3> WorldBox(const Platform::Vector3& low,
-                                                                   const Platform::Vector3& high,
-                                                                   const Platform::Matrix4& placement);
+    static std::pair<Platform::Vector3, Platform::Vector3>
+    WorldBox(const Platform::Vector3& low, const Platform::Vector3& high, const Platform::Matrix4& placement);
     // Whether the segment from `from` to `to` passes through the box.
     static bool SegmentHitsBox(const Platform::Vector3& from, const Platform::Vector3& to,
                                const Platform::Vector3& low, const Platform::Vector3& high);

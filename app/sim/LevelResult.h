@@ -43,7 +43,8 @@ struct LevelResult {
 
     // {"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41,
     //  "reward": 27, "coins": 540, "sim_seconds": 31.2, "wall_ms": 140, "game_wall_ms": 90,
-    //  "bot_wall_ms": 50, "group_offscreen_frames": 0, "group_hidden_frames": 0}, on one line; after a flight also "timeline": [[t, live], ...], "path": [[x, z],
+    //  "bot_wall_ms": 50, "group_offscreen_frames": 0, "group_hidden_frames": 0}, on one line; after a flight
+    //  also "timeline": [[t, live], ...], "path": [[x, z],
     //  ...] (one entry per sample, the same instants) and "rings": [[t, index, "Add", 5], ...].
     std::string ToJson() const;
     // The same for a reader.

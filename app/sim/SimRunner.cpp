@@ -389,7 +389,8 @@ void SimRunner::ObserveFlight() {
         if (level.resultTapped && _options.moveOn && ManagersHolder::Contains<Core::DataSaver>()) {
             // As a tester's skip: the reloaded scene reads the next level from the progress.
             // The level's number is its progress plus one: the next level's progress.
-            ManagersHolder::GetManager<Core::DataSaver>().PutData("Level", Net::Box(int32_t(level.result.level)));
+            ManagersHolder::GetManager<Core::DataSaver>().PutData("Level",
+                                                                  Net::Box(int32_t(level.result.level)));
         }
     }
     if (!level.started && level.result.result.empty()) {

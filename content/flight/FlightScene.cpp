@@ -8,9 +8,9 @@
 #include "content/flight/FlightGround.h"
 #include "content/flight/FlightLevels.h"
 #include "content/flight/FlightSkins.h"
+#include "content/flight/PlaneShadows.h"
 #include "core/audio/GameSounds.h"
 #include "core/audio/ui/RandomAudioButton.h"
-#include "content/flight/PlaneShadows.h"
 #include "core/config/ConfigManager.h"
 #include "core/registry/ManagersHolder.h"
 #include "core/ui/windows/OpenWindowButton.h"
@@ -32,8 +32,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UiSprites.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UiSprites.h"
 #include "ui/effects/LoopFadeAnimation.h"
 #include "ui/effects/PanelAnimation.h"
 #include "ui/effects/TutorialMoveAnimation.h"
@@ -365,9 +365,10 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
 
     UI::PanelAnimation* shopPanel = SidePanel("shopPanel", root, -1, {190, 250});
     Button* shop = UiBuilder::TextButton("shopButton", shopPanel->transform(),
-                                         UiBuilder::At({0.5f, 1}, {0, -85}, {170, 170}), "", "accent", UiSprites::Cart, "");
-    UiBuilder::Label("shopCaption", shopPanel->transform(), UiBuilder::At({0.5f, 0}, {0, 36}, {190, 64}), "Shop",
-                     "hudSmall");
+                                         UiBuilder::At({0.5f, 1}, {0, -85}, {170, 170}), "", "accent",
+                                         UiSprites::Cart, "");
+    UiBuilder::Label("shopCaption", shopPanel->transform(), UiBuilder::At({0.5f, 0}, {0, 36}, {190, 64}),
+                     "Shop", "hudSmall");
     shop->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey = "ShopWindow";
     UI::PanelAnimation* coinsPanel = SidePanel("coinsPanel", root, 1, {320, 250});
     auto* coins = coinsPanel->gameObject().AddComponent<UI::CurrencyView>();
@@ -377,8 +378,8 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
 
     GameObject* noAdsHolder =
         UiBuilder::Element("noAdsHolder", root, UiBuilder::At({0, 1}, {130, -110}, {200, 120}));
-    Button* noAds = UiBuilder::TextButton("noAdsButton", noAdsHolder->transform(), UiBuilder::Stretch(), "No Ads",
-                                          "danger", nullptr, "buttonSmall");
+    Button* noAds = UiBuilder::TextButton("noAdsButton", noAdsHolder->transform(), UiBuilder::Stretch(),
+                                          "No Ads", "danger", nullptr, "buttonSmall");
     // The game sells nothing: the button says so in a window of its own.
     noAds->gameObject().AddComponent<Core::UI::Windows::OpenWindowButton>()->windowKey = NoAdsWindowName;
 
@@ -387,17 +388,19 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
         UiBuilder::Element("levelStartTutorial", root, UiBuilder::At({0.5f, 0.165f}, {0, 0}, {760, 360}));
     // Small enough to leave the group and its shadows above it in the clear.
     hint->transform().SetLocalScale(Vector3(0.8f));
-    UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 45}, {760, 90}), "Drag to steer",
-                     "hud");
-    UiBuilder::Panel("track", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {0, -70}, {420, 14}), "hint", "pill")
+    UiBuilder::Label("hintText", hint->transform(), UiBuilder::At({0.5f, 0}, {0, 45}, {760, 90}),
+                     "Drag to steer", "hud");
+    UiBuilder::Panel("track", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {0, -70}, {420, 14}), "hint",
+                     "pill")
         ->SetRaycastTarget(false);
     for (float side : {-1.0f, 1.0f}) {
         UiBuilder::Label(side < 0 ? "arrowLeft" : "arrowRight", hint->transform(),
-                         UiBuilder::At({0.5f, 0.62f}, {side * 260, -70}, {90, 90}), side < 0 ? "\u2190" : "\u2192",
-                         "hud");
+                         UiBuilder::At({0.5f, 0.62f}, {side * 260, -70}, {90, 90}),
+                         side < 0 ? "\u2190" : "\u2192", "hud");
     }
-    Image* hand = UiBuilder::Icon("hand", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {-150, 0}, {150, 150}),
-                                  UiSprites::Hand, "hint");
+    Image* hand =
+        UiBuilder::Icon("hand", hint->transform(), UiBuilder::At({0.5f, 0.62f}, {-150, 0}, {150, 150}),
+                        UiSprites::Hand, "hint");
     auto* move = hint->AddComponent<UI::TutorialMoveAnimation>();
     move->rectTransform = static_cast<RectTransform*>(&hand->transform());
     move->displacement = {300, 0};

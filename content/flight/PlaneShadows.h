@@ -26,10 +26,10 @@ namespace Content::Flight {
 class PlaneShadows : public Platform::Component {
 public:
     Platform::Ref<Gameplay::Fly::PlanesManager> planesManager;
-    std::shared_ptr<Platform::Mesh> mesh;   // the plane's mesh
-    float height = 0.25f;                   // world y of the shadows: just over the water and the fields
-    float size = 1.3f;                      // scale of the outline, a little over the plane's own
-    float sunElevation = 30;                // degrees over the horizon of the sun ahead
+    std::shared_ptr<Platform::Mesh> mesh; // the plane's mesh
+    float height = 0.25f;                 // world y of the shadows: just over the water and the fields
+    float size = 1.3f;                    // scale of the outline, a little over the plane's own
+    float sunElevation = 30;              // degrees over the horizon of the sun ahead
 
     void Awake() override;
     void LateUpdate() override;

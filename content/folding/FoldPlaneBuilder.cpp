@@ -5,7 +5,6 @@
 #include "content/folding/FoldPlaneReader.h"
 #include "content/folding/FoldPlaneValidator.h"
 #include "gameplay/folding/AnimatedLine.h"
-#include "ui/effects/LinePulse.h"
 #include "gameplay/folding/ClickTrigger.h"
 #include "gameplay/folding/FoldPlane.h"
 #include "gameplay/folding/FoldableItem.h"
@@ -19,6 +18,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "ui/effects/LinePulse.h"
 
 #include <algorithm>
 #include <cmath>

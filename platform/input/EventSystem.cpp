@@ -150,7 +150,8 @@ void EventSystem::Scroll(const Vector2& position, const Vector2& notches) {
     data.scrollDelta = notches;
     GameObject* hit = Topmost(position);
     data.pointerCurrentRaycast = hit;
-    Execute<IScrollHandler>(HandlerObject<IScrollHandler>(hit), [&](auto& handler) { handler.OnScroll(data); });
+    Execute<IScrollHandler>(HandlerObject<IScrollHandler>(hit),
+                            [&](auto& handler) { handler.OnScroll(data); });
 }
 
 void EventSystem::Press(const Vector2& position) {

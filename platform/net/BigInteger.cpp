@@ -23,7 +23,8 @@ struct BigInteger::Value {
 };
 
 BigInteger::Value& BigInteger::value() {
-    static_assert(sizeof(Value) <= sizeof(_storage) && alignof(Value) <= 16, "BigInteger's storage is too small");
+    static_assert(sizeof(Value) <= sizeof(_storage) && alignof(Value) <= 16,
+                  "BigInteger's storage is too small");
     return *std::launder(reinterpret_cast<Value*>(_storage));
 }
 const BigInteger::Value& BigInteger::value() const {
@@ -130,7 +131,8 @@ std::string BigInteger::ToString() const {
 }
 
 bool BigInteger::FitsInt32() const {
-    return value().v >= std::numeric_limits<int32_t>::min() && value().v <= std::numeric_limits<int32_t>::max();
+    return value().v >= std::numeric_limits<int32_t>::min() &&
+           value().v <= std::numeric_limits<int32_t>::max();
 }
 
 BigInteger::operator int32_t() const {
@@ -141,7 +143,8 @@ BigInteger::operator int32_t() const {
 }
 
 bool BigInteger::HasWords() const {
-    return !(value().v > std::numeric_limits<int32_t>::min() && value().v <= std::numeric_limits<int32_t>::max());
+    return !(value().v > std::numeric_limits<int32_t>::min() &&
+             value().v <= std::numeric_limits<int32_t>::max());
 }
 
 void BigInteger::ToBits(int32_t& sign, std::vector<uint32_t>& words) const {

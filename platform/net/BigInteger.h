@@ -22,8 +22,8 @@ public:
     static constexpr uint64_t MaxStoredBits = 8192 + 32;
 
     BigInteger();
-    BigInteger(int32_t value); // NOLINT: implicit, as .NET converts from int
-    BigInteger(int64_t value); // NOLINT
+    BigInteger(int32_t value);  // NOLINT: implicit, as .NET converts from int
+    BigInteger(int64_t value);  // NOLINT
     BigInteger(uint64_t value); // NOLINT
     BigInteger(const BigInteger& other);
     BigInteger(BigInteger&& other) noexcept;

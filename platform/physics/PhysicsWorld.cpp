@@ -230,7 +230,8 @@ struct PhysicsWorld::Impl {
                 byObject.erase(it);
             }
         }
-        if (auto it = byBody.find(proxy.bodyKey); proxy.isBody && it != byBody.end() && it->second == &proxy) {
+        if (auto it = byBody.find(proxy.bodyKey);
+            proxy.isBody && it != byBody.end() && it->second == &proxy) {
             byBody.erase(it);
         }
         for (const Collider* key : proxy.colliderKeys) {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace Platform::Sdk {
 

@@ -113,7 +113,8 @@ Color PaintVibration(Vector2 p) {
     for (float side : {-1.0f, 1.0f}) {
         float x0 = 0.5f + side * 0.28f, x1 = 0.5f + side * 0.38f;
         waves = waves || In(Segment(p, {x0, 0.3f}, {x1, 0.4f}, 0.035f)) ||
-                In(Segment(p, {x1, 0.4f}, {x0, 0.5f}, 0.035f)) || In(Segment(p, {x0, 0.5f}, {x1, 0.6f}, 0.035f)) ||
+                In(Segment(p, {x1, 0.4f}, {x0, 0.5f}, 0.035f)) ||
+                In(Segment(p, {x0, 0.5f}, {x1, 0.6f}, 0.035f)) ||
                 In(Segment(p, {x1, 0.6f}, {x0, 0.7f}, 0.035f));
     }
     return Grey(1, outline || waves);
@@ -128,8 +129,9 @@ Color PaintHand(Vector2 p) {
     bool inside = finger || palm || thumb || knuckles;
     // A darker outline so the hand reads on light and dark ground alike.
     bool core = In(Segment(p, {0.47f, 0.5f}, {0.47f, 0.9f}, 0.045f)) ||
-                In(Box(p, {0.33f, 0.11f}, {0.73f, 0.53f}, 0.1f)) || In(Segment(p, {0.3f, 0.3f}, {0.16f, 0.48f}, 0.04f)) ||
-                In(Circle(p, {0.6f, 0.52f}, 0.05f)) || In(Circle(p, {0.7f, 0.48f}, 0.045f));
+                In(Box(p, {0.33f, 0.11f}, {0.73f, 0.53f}, 0.1f)) ||
+                In(Segment(p, {0.3f, 0.3f}, {0.16f, 0.48f}, 0.04f)) || In(Circle(p, {0.6f, 0.52f}, 0.05f)) ||
+                In(Circle(p, {0.7f, 0.48f}, 0.045f));
     return Grey(core ? 1.0f : 0.25f, inside);
 }
 

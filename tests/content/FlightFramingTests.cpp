@@ -17,12 +17,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/BootedGameReset.h"
-#include "ui/flight/LevelStartTutorial.h"
-#include "ui/flight/RingLabels.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowFixture.h"
 #include "tests/content/ShippedFlight.h"
+#include "ui/flight/LevelStartTutorial.h"
+#include "ui/flight/RingLabels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,8 +58,8 @@ protected:
         }
         window->SetDrawEveryFrame(false);
         Testing::RegisterShippedScenesWithoutFolding(*engine);
-        prefix = "level" + std::to_string(GetParam().levelIndex + 1) + "-" + std::to_string(GetParam().width) +
-                 "x" + std::to_string(GetParam().height) + "-";
+        prefix = "level" + std::to_string(GetParam().levelIndex + 1) + "-" +
+                 std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + "-";
     }
     void TearDown() override {
         WindowTest::TearDown();
@@ -149,7 +149,8 @@ protected:
     }
 
     // The ring's value is on its badge, on screen, tall enough to read, in the badge's white ink.
-    void ExpectValueReadable(const Picture& picture, const Gameplay::Fly::Ring& ring, const std::string& moment) {
+    void ExpectValueReadable(const Picture& picture, const Gameplay::Fly::Ring& ring,
+                             const std::string& moment) {
         auto* labels = GameObject::Find("FlightCanvas/ringLabels")->GetComponent<Gameplay::Fly::RingLabels>();
         const RectTransform* badge = labels->BadgeOf(ring);
         ASSERT_NE(badge, nullptr) << moment << ": the next ring has no badge";
@@ -158,7 +159,8 @@ protected:
                     box.y + box.height <= float(window->height()))
             << moment << ": the next ring's badge is off the screen";
         // A badge 4% of the screen high carries a value about 30 pixels high on a 960-high screen.
-        EXPECT_GE(box.height, 0.04f * float(window->height())) << moment << ": the badge is too small to read";
+        EXPECT_GE(box.height, 0.04f * float(window->height()))
+            << moment << ": the badge is too small to read";
         EXPECT_GT(picture.Count(box, Color::White(), 0.1f), 60) << moment << ": no value on the badge";
     }
 
@@ -171,7 +173,8 @@ protected:
         }
         Rect box = static_cast<RectTransform&>(counter->transform()).screenRect();
         EXPECT_GT(box.y, lastTop - 10) << moment << ": the counter covers the group";
-        EXPECT_LT(box.y, lastTop + 0.2f * float(window->height())) << moment << ": the counter is far from the group";
+        EXPECT_LT(box.y, lastTop + 0.2f * float(window->height()))
+            << moment << ": the counter is far from the group";
     }
 
     float lastTop = 0;
@@ -186,7 +189,8 @@ TEST_P(FlightFramingTest, TheGroupReadsFromTheStartToTheFinish) {
     Look("start");
     ExpectGroupInFrameAndDrawn("start screen");
 
-    auto* tutorial = GameObject::Find("FlightCanvas")->GetComponentInChildren<Gameplay::Fly::LevelStartTutorial>(true);
+    auto* tutorial =
+        GameObject::Find("FlightCanvas")->GetComponentInChildren<Gameplay::Fly::LevelStartTutorial>(true);
     ASSERT_NE(tutorial, nullptr);
     GameObject* hint = &tutorial->gameObject();
     Testing::TapByPath(*engine, "startButton", 0.1);
@@ -245,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, FlightFramingTest,
                                            Moment{11, 444, 960}),
                          [](const auto& param) {
                              return "Level" + std::to_string(param.param.levelIndex + 1) + "_" +
-                                    std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                                    std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(SettingsScenarioTest, TappingTheSettingsButtonThenTheSoundSwitchMutesSoun
     EXPECT_TRUE(audio.IsMuted(AudioType::Music));
     EXPECT_FALSE(audio.IsMuted(AudioType::Vibro));
     EXPECT_EQ(theme->volume(), 0.0f); // the background controller silenced the theme
-    engine->RunFor(0.1); // the switch's handle has slid to its off end
+    engine->RunFor(0.1);              // the switch's handle has slid to its off end
     auto* handle = Platform::InputScript::FindByPath("SettingsWindow/soundToggle/HandleArea/Handle");
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(static_cast<Platform::RectTransform&>(handle->transform()).anchorMax().x, 0.0f);

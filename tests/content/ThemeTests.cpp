@@ -87,13 +87,15 @@ TEST(ThemeTest, NoWindowTemplateOrWidgetNamesAColourOrFontOfItsOwn) {
     std::string folding = ReadText(source / "content/FoldingScene.cpp");
     parts.emplace_back("FoldingScene step marker", FunctionFrom(folding, "const Template& StepMarker("));
     parts.emplace_back("FoldingScene interface", folding.substr(folding.find("allStepsView")));
-    const std::regex own(R"(\bColor\s*[\{\(]|Color::(White|Black|Red|Green|Blue|Yellow|Gray|Grey)\b|Rgb\(|)"
-                         R"(SetColor\(\s*\{|\{\s*(\d*\.\d+f?|[01])\s*,\s*(\d*\.\d+f?|[01])\s*,\s*(\d*\.\d+f?|[01])\s*,\s*(\d*\.\d+f?|[01])\s*\}|)"
-                         R"(\.ttf|\.otf)");
+    const std::regex own(
+        R"(\bColor\s*[\{\(]|Color::(White|Black|Red|Green|Blue|Yellow|Gray|Grey)\b|Rgb\(|)"
+        R"(SetColor\(\s*\{|\{\s*(\d*\.\d+f?|[01])\s*,\s*(\d*\.\d+f?|[01])\s*,\s*(\d*\.\d+f?|[01])\s*,\s*(\d*\.\d+f?|[01])\s*\}|)"
+        R"(\.ttf|\.otf)");
     for (const auto& [name, text] : parts) {
         ASSERT_FALSE(text.empty()) << name;
         std::smatch match;
-        EXPECT_FALSE(std::regex_search(text, match, own)) << name << " names its own colour or font: " << match.str();
+        EXPECT_FALSE(std::regex_search(text, match, own))
+            << name << " names its own colour or font: " << match.str();
     }
 }
 

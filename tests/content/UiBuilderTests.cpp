@@ -22,8 +22,9 @@ TEST_F(UiBuilderButtonTest, AButtonSoundsOnPressAndVibratesOnRelease) {
     root->AddComponent<CanvasScaler>();
     root->AddComponent<Canvas>();
     int clicks = 0;
-    UiBuilder::TextButton("okButton", root->transform(), UiBuilder::Stretch(), "OK")
-        ->onClick.Add([&] { ++clicks; });
+    UiBuilder::TextButton("okButton", root->transform(), UiBuilder::Stretch(), "OK")->onClick.Add([&] {
+        ++clicks;
+    });
     const Vector2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
     auto& events = EventSystem::Get();
 

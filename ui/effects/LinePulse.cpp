@@ -12,8 +12,8 @@ using namespace Platform;
 namespace {
 
 Color TowardsWhite(const Color& color, float amount) {
-    return {color.r + (1 - color.r) * amount, color.g + (1 - color.g) * amount, color.b + (1 - color.b) * amount,
-            color.a};
+    return {color.r + (1 - color.r) * amount, color.g + (1 - color.g) * amount,
+            color.b + (1 - color.b) * amount, color.a};
 }
 
 } // namespace

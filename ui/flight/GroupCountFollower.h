@@ -22,9 +22,9 @@ class GroupCountFollower : public Platform::Component {
 public:
     Platform::Ref<PlanesManager> planesManager;
     Platform::Ref<Platform::Canvas> canvas;
-    float gap = 70;          // reference pixels between the group's top and the counter's bottom
-    float margin = 90;       // reference pixels kept free at the screen's edges
-    float popScale = 1.35f;  // the counter's scale at the top of a pop
+    float gap = 70;           // reference pixels between the group's top and the counter's bottom
+    float margin = 90;        // reference pixels kept free at the screen's edges
+    float popScale = 1.35f;   // the counter's scale at the top of a pop
     float popDuration = 0.3f; // seconds, the whole pop
 
     void Awake() override;

@@ -113,7 +113,8 @@ void RingLabels::Search() {
 }
 
 void RingLabels::LateUpdate() {
-    if (++_framesSinceSearch >= FramesPerSearch || Engine::Current().scenes().active().handle() != _sceneHandle) {
+    if (++_framesSinceSearch >= FramesPerSearch ||
+        Engine::Current().scenes().active().handle() != _sceneHandle) {
         Search();
     }
     Camera* camera = Camera::Main();
@@ -152,7 +153,8 @@ void RingLabels::LateUpdate() {
     }
     // Rings side by side far ahead are close together on screen: a badge that would cover one already
     // placed goes up a tier, over its neighbours; only past two tiers does it shrink to fit.
-    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.distance < b.distance; });
+    std::sort(shown.begin(), shown.end(),
+              [](const Shown& a, const Shown& b) { return a.distance < b.distance; });
     std::vector<const Shown*> placed;
     auto clear = [&](const Shown& item) {
         for (const Shown* other : placed) {
@@ -186,7 +188,8 @@ void RingLabels::LateUpdate() {
         item.x = half * 2 < canvasWidth ? std::clamp(item.x, half, canvasWidth - half) : canvasWidth / 2;
     }
     // The nearest badge draws last, over those behind it.
-    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.distance > b.distance; });
+    std::sort(shown.begin(), shown.end(),
+              [](const Shown& a, const Shown& b) { return a.distance > b.distance; });
     for (Shown& item : shown) {
         Badge& badge = *item.badge;
         RectTransform& rect = Rect(*badge.root);

@@ -50,8 +50,8 @@ void LevelCompleteWindow::Open(Core::UI::Windows::IWindowsManager& windowsManage
     }
     if (bonusAmountLabel) {
         // In big integers, as it is paid: a large reward must not wrap around.
-        bonusAmountLabel->SetText(
-            CompositeFormatOf(bonusAmountTextTemplate, (Net::BigInteger(_reward) * Net::BigInteger(Coefficient)).ToString()));
+        bonusAmountLabel->SetText(CompositeFormatOf(
+            bonusAmountTextTemplate, (Net::BigInteger(_reward) * Net::BigInteger(Coefficient)).ToString()));
     }
     ShowBonusProgress();
     if (continueButton && !_continueToken) {
@@ -127,7 +127,8 @@ void LevelCompleteWindow::EnableButtons() {
     if (_hasBonusSkin) {
         Gameplay::BonusSkinsManager& bonusSkins = *_bonusSkinManager;
         if (UI::SkinPreviewProgressbar* bar = skinPreviewProgressbar.Get()) {
-            _sequence->Append(bar->Fill(float(bonusSkins.CurrentSkinProgress() + bonusSkins.ProgressionStepValue())));
+            _sequence->Append(
+                bar->Fill(float(bonusSkins.CurrentSkinProgress() + bonusSkins.ProgressionStepValue())));
         }
         _skinProgressCompleted = bonusSkins.TryMoveNext();
     }

@@ -34,8 +34,8 @@ FontAtlas::FontAtlas(const std::vector<std::string>& faceFiles) : _font(Shared(f
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font->atlasWidth(), _font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 _font->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font->atlasWidth(), _font->atlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, _font->pixels().data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ++_uploads;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

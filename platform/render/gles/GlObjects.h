@@ -39,16 +39,36 @@ private:
 };
 
 namespace Detail {
-inline void GenBuffers(GLsizei n, GLuint* ids) { glGenBuffers(n, ids); }
-inline void DeleteBuffers(GLsizei n, const GLuint* ids) { glDeleteBuffers(n, ids); }
-inline void GenVertexArrays(GLsizei n, GLuint* ids) { glGenVertexArrays(n, ids); }
-inline void DeleteVertexArrays(GLsizei n, const GLuint* ids) { glDeleteVertexArrays(n, ids); }
-inline void GenTextures(GLsizei n, GLuint* ids) { glGenTextures(n, ids); }
-inline void DeleteTextures(GLsizei n, const GLuint* ids) { glDeleteTextures(n, ids); }
-inline void GenFramebuffers(GLsizei n, GLuint* ids) { glGenFramebuffers(n, ids); }
-inline void DeleteFramebuffers(GLsizei n, const GLuint* ids) { glDeleteFramebuffers(n, ids); }
-inline void GenRenderbuffers(GLsizei n, GLuint* ids) { glGenRenderbuffers(n, ids); }
-inline void DeleteRenderbuffers(GLsizei n, const GLuint* ids) { glDeleteRenderbuffers(n, ids); }
+inline void GenBuffers(GLsizei n, GLuint* ids) {
+    glGenBuffers(n, ids);
+}
+inline void DeleteBuffers(GLsizei n, const GLuint* ids) {
+    glDeleteBuffers(n, ids);
+}
+inline void GenVertexArrays(GLsizei n, GLuint* ids) {
+    glGenVertexArrays(n, ids);
+}
+inline void DeleteVertexArrays(GLsizei n, const GLuint* ids) {
+    glDeleteVertexArrays(n, ids);
+}
+inline void GenTextures(GLsizei n, GLuint* ids) {
+    glGenTextures(n, ids);
+}
+inline void DeleteTextures(GLsizei n, const GLuint* ids) {
+    glDeleteTextures(n, ids);
+}
+inline void GenFramebuffers(GLsizei n, GLuint* ids) {
+    glGenFramebuffers(n, ids);
+}
+inline void DeleteFramebuffers(GLsizei n, const GLuint* ids) {
+    glDeleteFramebuffers(n, ids);
+}
+inline void GenRenderbuffers(GLsizei n, GLuint* ids) {
+    glGenRenderbuffers(n, ids);
+}
+inline void DeleteRenderbuffers(GLsizei n, const GLuint* ids) {
+    glDeleteRenderbuffers(n, ids);
+}
 } // namespace Detail
 
 using GlBuffer = GlName<Detail::GenBuffers, Detail::DeleteBuffers>;

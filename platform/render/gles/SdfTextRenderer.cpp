@@ -50,7 +50,8 @@ SdfTextRenderer::SdfTextRenderer(const FontAtlas& font) : _font(font), _program(
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -88,7 +89,8 @@ int SdfTextRenderer::Draw(const TextLayout& layout, const TextStyle& style, cons
     glBindTexture(GL_TEXTURE_2D, _font.texture());
     glBindVertexArray(_array);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(float)), _vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(float)), _vertices.data(),
+                 GL_STREAM_DRAW);
     const auto count = GLsizei(_vertices.size() / 4);
     int calls = 0;
     auto pass = [&](const Color& color, float edge, float soft, Vector2 offset) {

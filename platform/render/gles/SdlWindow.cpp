@@ -304,7 +304,8 @@ void SdlWindow::OnInput() {
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            float notches = float(event.wheel.y) * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            float notches =
+                float(event.wheel.y) * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
             EventSystem::Get().Enqueue({PointerAction::Scroll, ToScreen(float(x), float(y)), {0, notches}});
             break;
         }

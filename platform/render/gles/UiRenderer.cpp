@@ -103,8 +103,8 @@ constexpr float BackdropAlpha = 0.3f;
 // corners fit in its borders.
 bool SolidInside(const Sprite& sprite) {
     const Vector4& b = sprite.border;
-    return sprite.source == Sprite::Source::Blank ||
-           (sprite.source == Sprite::Source::RoundedRect && std::min({b.x, b.y, b.z, b.w}) >= sprite.cornerRadius);
+    return sprite.source == Sprite::Source::Blank || (sprite.source == Sprite::Source::RoundedRect &&
+                                                      std::min({b.x, b.y, b.z, b.w}) >= sprite.cornerRadius);
 }
 
 } // namespace
@@ -280,7 +280,8 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
     }
     if (layer || _batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture ||
         _batches.back().clipped != _clipping || (_clipping && !SameRect(_batches.back().clip, _clip))) {
-        _batches.push_back({kind, texture, GLint(_vertices.size()), 0, _clipping, _clipping ? _clip : Rect{}});
+        _batches.push_back(
+            {kind, texture, GLint(_vertices.size()), 0, _clipping, _clipping ? _clip : Rect{}});
     }
     if (layer) {
         _layerStart = _batches.size() - 1;
@@ -456,8 +457,8 @@ void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
     const GLuint texture = _font.texture();
     if (style.shadow.a > 0.002f) {
         for (const TextLayout::Quad& quad : layout.quads) {
-            Rect moved{quad.rect.x + style.shadowOffset.x, quad.rect.y + style.shadowOffset.y, quad.rect.width,
-                       quad.rect.height};
+            Rect moved{quad.rect.x + style.shadowOffset.x, quad.rect.y + style.shadowOffset.y,
+                       quad.rect.width, quad.rect.height};
             Quad(moved, quad.uv, style.shadow, Glyph, texture, edges.shadow, edges.shadowSoftness);
         }
     }

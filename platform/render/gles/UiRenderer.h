@@ -128,7 +128,7 @@ private:
     int _width = 1, _height = 1;
     bool _covered = false;
     size_t _layerStart = 0;
-    GLuint _uploaded = 0; // this frame's vertex array, once its vertices went up
+    GLuint _uploaded = 0;   // this frame's vertex array, once its vertices went up
     bool _clipping = false; // the clip of the quads recorded next
     Rect _clip;
 };

@@ -139,8 +139,9 @@ void SdfFont::Bake() {
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         float ha = a.glyph->y1 - a.glyph->y0, hb = b.glyph->y1 - b.glyph->y0;
-        return ha != hb ? ha > hb : (a.glyph->face != b.glyph->face ? a.glyph->face < b.glyph->face
-                                                                    : a.codepoint < b.codepoint);
+        return ha != hb ? ha > hb
+                        : (a.glyph->face != b.glyph->face ? a.glyph->face < b.glyph->face
+                                                          : a.codepoint < b.codepoint);
     });
     struct Placed {
         int x, y;
@@ -177,8 +178,8 @@ void SdfFont::Bake() {
         Face& face = *items[i].face;
         Glyph& glyph = *items[i].glyph;
         int width = 0, rows = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, face.indices[items[i].codepoint], Reach,
-                                               OnEdge, DistanceScale, &width, &rows, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, face.indices[items[i].codepoint],
+                                               Reach, OnEdge, DistanceScale, &width, &rows, &xoff, &yoff);
         if (sdf == nullptr) {
             glyph = Glyph{0, 0, 0, 0, 0, 0, 0, 0, glyph.advance, glyph.face};
             continue;
@@ -191,7 +192,8 @@ void SdfFont::Bake() {
         const Placed& at = places[i];
         for (int y = 0; y < copyRows; ++y) {
             std::copy_n(sdf + size_t(y) * size_t(stride), width,
-                        _pixels.begin() + std::ptrdiff_t(size_t(at.y + y) * size_t(_atlasWidth) + size_t(at.x)));
+                        _pixels.begin() +
+                            std::ptrdiff_t(size_t(at.y + y) * size_t(_atlasWidth) + size_t(at.x)));
         }
         stbtt_FreeSDF(sdf, nullptr);
         glyph.x0 = float(xoff);

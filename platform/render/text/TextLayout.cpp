@@ -98,7 +98,8 @@ TextLayout LayoutText(const SdfFont& font, int face, std::string_view utf8, cons
     for (;;) {
         float scale = size / SdfFont::BakedSize;
         lines = Break(font, face, text, box.width / scale, fit.wrap);
-        fits = lines.widest * scale <= box.width + slack && Needed(m, lines.lines.size(), scale) <= box.height + slack;
+        fits = lines.widest * scale <= box.width + slack &&
+               Needed(m, lines.lines.size(), scale) <= box.height + slack;
         if (fits || size <= minSize) {
             break;
         }
@@ -139,7 +140,9 @@ TextLayout LayoutText(const SdfFont& font, int face, std::string_view utf8, cons
                 : row == 1 ? box.y + box.height * 0.5f + blockHeight * 0.5f
                            : box.y + blockHeight;
     float widest = lines.widest * scale;
-    float left = column == 0 ? box.x : column == 1 ? box.x + (box.width - widest) * 0.5f : box.x + box.width - widest;
+    float left = column == 0   ? box.x
+                 : column == 1 ? box.x + (box.width - widest) * 0.5f
+                               : box.x + box.width - widest;
     layout.bounds = {left, top - blockHeight, widest, blockHeight};
     for (size_t i = 0; i < lines.lines.size(); ++i) {
         const std::u32string& line = lines.lines[i];

@@ -39,10 +39,10 @@ struct TextLayout {
         Vector4 uv; // u0, v0 (rect's bottom), u1, v1 (rect's top)
     };
     std::vector<Quad> quads;
-    float pixelSize = 0;  // the size drawn (smaller than asked when shrunk)
-    Rect bounds;          // the lines' box (ink may reach a little beyond)
+    float pixelSize = 0; // the size drawn (smaller than asked when shrunk)
+    Rect bounds;         // the lines' box (ink may reach a little beyond)
     bool shrunk = false;
-    bool cut = false;      // an ellipsis replaced the end
+    bool cut = false;       // an ellipsis replaced the end
     bool overflows = false; // the text still reaches past its box
 };
 

@@ -47,7 +47,8 @@ TEST_F(LayoutCheckTest, OffScreenOverlappingOverflowingAndMissingPicturesAreFoun
     label->SetText("A sentence much too long for its small box, and nothing lets it shrink");
     label->SetFontSize(60);
     label->SetEllipsis(false);
-    Image* picture = Widgeted<Button>("Picture", root, {500, 1500}, {200, 200})->gameObject().GetComponent<Image>();
+    Image* picture =
+        Widgeted<Button>("Picture", root, {500, 1500}, {200, 200})->gameObject().GetComponent<Image>();
     SpriteAtlas atlas("Test");
     picture->SetSprite(&atlas, "missing");
     const std::string problems = Problems();

@@ -34,11 +34,12 @@ TEST(LevelResultJson, AFlightAddsItsTrackAfterTheFields) {
     LevelResult flown = Completed();
     flown.track = {{0, 1, 1.04f, 0}, {0.5, 3, 26.0f, -4.456f}, {0.73, 0, 37.5f, std::nanf("")}};
     flown.ringsTaken = {{0.42, 3, "Multiply", 2}};
-    EXPECT_EQ(flown.ToJson(),
-              R"({"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41, )"
-              R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140, "game_wall_ms": 90, )"
-              R"("bot_wall_ms": 50, "group_offscreen_frames": 0, "group_hidden_frames": 0, "timeline": [[0.0,1],[0.5,3],[0.7,0]], "path": [[1.0,0.00],[26.0,-4.46],[37.5,0.00]], )"
-              R"("rings": [[0.42,3,"Multiply",2]]})");
+    EXPECT_EQ(
+        flown.ToJson(),
+        R"({"level": 13, "index": 2, "result": "completed", "live_planes": 37, "logical_count": 41, )"
+        R"("reward": 27, "coins": 540, "sim_seconds": 31.20, "wall_ms": 140, "game_wall_ms": 90, )"
+        R"("bot_wall_ms": 50, "group_offscreen_frames": 0, "group_hidden_frames": 0, "timeline": [[0.0,1],[0.5,3],[0.7,0]], "path": [[1.0,0.00],[26.0,-4.46],[37.5,0.00]], )"
+        R"("rings": [[0.42,3,"Multiply",2]]})");
     EXPECT_EQ(nlohmann::json::parse(flown.ToJson())["path"].size(), 3u);
 }
 

@@ -461,7 +461,8 @@ TEST_F(AuthoredLevelsTest, AStraightLaneTakesOnlyItsOwnRings) {
             }
             std::vector<float> expected;
             for (const auto& ring : level.rings) {
-                if (std::abs(ring.position.z - lane) < Reach && ring.position.x < x - RingTemplates::RingDepth) {
+                if (std::abs(ring.position.z - lane) < Reach &&
+                    ring.position.x < x - RingTemplates::RingDepth) {
                     expected.push_back(ring.position.x);
                 }
             }

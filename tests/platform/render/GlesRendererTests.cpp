@@ -241,7 +241,8 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
         // Over the sky, over the box, the card's middle and its label's row.
         for (auto [x, y] : {std::pair{20, 20}, {270, 400}, {120, 680}, {270, 750}}) {
             Color expected = direct.At(x, y);
-            EXPECT_EQ(picture.Count({float(x), float(y), 1, 1}, expected, 0.03f), 1) << what << " at " << x << ", " << y;
+            EXPECT_EQ(picture.Count({float(x), float(y), 1, 1}, expected, 0.03f), 1)
+                << what << " at " << x << ", " << y;
         }
         EXPECT_GT(picture.Count({140, 700, 260, 100}, Color::White(), 0.2f), 50) << what << ": the label";
         EXPECT_EQ(picture.Count({140, 700, 260, 100}, Color::White(), 0.2f),
@@ -329,11 +330,12 @@ TEST_F(GlesRendererTest, TextLaidOutAnywhereDrawsThroughAMatrixWithItsOutline) {
     Frame();
     window->renderer().Render(window->width(), window->height());
     const SdfFont& font = window->renderer().font().font();
-    TextLayout layout = LayoutText(font, int(FontFace::Display), "x40", {-200, -60, 400, 120}, 100,
-                                   TextAnchor::MiddleCenter);
+    TextLayout layout =
+        LayoutText(font, int(FontFace::Display), "x40", {-200, -60, 400, 120}, 100, TextAnchor::MiddleCenter);
     ASSERT_FALSE(layout.quads.empty());
     // Layout pixels to clip space: 400 x 120 layout pixels over x -1..1, y 0..0.6.
-    Matrix4 clip = glm::translate(Matrix4(1), Vector3(0, 0.3f, 0)) * glm::scale(Matrix4(1), Vector3(1 / 200.0f, 0.3f / 60, 1));
+    Matrix4 clip = glm::translate(Matrix4(1), Vector3(0, 0.3f, 0)) *
+                   glm::scale(Matrix4(1), Vector3(1 / 200.0f, 0.3f / 60, 1));
     TextStyle style;
     style.fill = Color::White();
     style.outline = Blue;

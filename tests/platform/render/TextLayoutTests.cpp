@@ -84,14 +84,27 @@ TEST(TextLayoutTest, TextShrinksToFitThenEndsInAnEllipsisAndNeverPastItsBox) {
         {"shrinks, then fits", "1000000000", {0, 0, 300, 100}, 64, shrink, true, false, false},
         {"shrinks, then is cut", huge, {0, 0, 300, 100}, 64, shrink, true, true, false},
         {"cut at once", huge, {0, 0, 300, 100}, 64, noShrink, false, true, false},
-        {"wraps into its lines", "To keep the game free we show adverts", {0, 0, 400, 200}, 30, noShrink, false,
-         false, false},
-        {"too many lines for the box", "one two three four five six seven", {0, 0, 200, 70}, 30, noShrink, false,
-         true, false},
+        {"wraps into its lines",
+         "To keep the game free we show adverts",
+         {0, 0, 400, 200},
+         30,
+         noShrink,
+         false,
+         false,
+         false},
+        {"too many lines for the box",
+         "one two three four five six seven",
+         {0, 0, 200, 70},
+         30,
+         noShrink,
+         false,
+         true,
+         false},
         {"neither shrinks nor cuts", huge, {0, 0, 300, 100}, 64, clip, false, false, true},
     };
     for (const Case& c : cases) {
-        TextLayout layout = LayoutText(Font(), Display, c.text, c.box, c.size, TextAnchor::MiddleCenter, c.fit);
+        TextLayout layout =
+            LayoutText(Font(), Display, c.text, c.box, c.size, TextAnchor::MiddleCenter, c.fit);
         EXPECT_EQ(layout.shrunk, c.shrunk) << c.what;
         EXPECT_EQ(layout.cut, c.cut) << c.what;
         EXPECT_EQ(layout.overflows, c.overflows) << c.what;

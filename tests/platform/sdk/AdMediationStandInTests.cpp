@@ -181,8 +181,9 @@ TEST_F(AdMediationStandInTest, TheCloseControlHidesAnAdEarlyWithoutItsReward) {
     Run(0.1);
     network->CloseFullscreenAd(); // nothing up: nothing happens
     Run(3);
-    EXPECT_EQ(reports, (std::vector<std::string>{"1.5 loaded", "1.6 rewarded displayed", "1.6 rewarded revenue",
-                                                 "2.6 rewarded hidden", "2.7 displayed", "4.2 hidden"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"1.5 loaded", "1.6 rewarded displayed", "1.6 rewarded revenue",
+                                        "2.6 rewarded hidden", "2.7 displayed", "4.2 hidden"}));
 }
 
 TEST_F(AdMediationStandInTest, ShowsFailToDisplayByTheRateOrWhenNothingIsReady) {
