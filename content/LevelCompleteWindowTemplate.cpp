@@ -10,7 +10,6 @@
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/AppearingSequenceWindowAnimation.h"
@@ -98,11 +97,7 @@ UI::SkinPreviewProgressbar* ProgressBar(Transform& parent) {
 
 void Build(GameObject& root) {
     using UI::Windows::LevelCompleteWindow;
-    auto& rect = static_cast<RectTransform&>(root.transform());
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    root.AddComponent<SafeArea>(); // clear of the banner
+    UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<LevelCompleteWindow>();
     window->windowName = LevelCompleteWindow::Name;
     window->skinsSpriteAtlas = SkinsAtlas::Get();

@@ -6,7 +6,6 @@
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/QueuedScaleWindowAnimation.h"
 
@@ -16,11 +15,7 @@ using namespace Platform;
 namespace {
 
 void Build(GameObject& root) {
-    auto& rect = static_cast<RectTransform&>(root.transform());
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    root.AddComponent<SafeArea>(); // clear of the banner
+    UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<Core::UI::Windows::SimpleWindow>();
     window->windowName = NoAdsWindowName;
     auto* group = root.AddComponent<CanvasGroup>();

@@ -6,7 +6,6 @@
 #include "platform/engine/Template.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/windows/PlaneUnlockedWindow.h"
 
@@ -20,11 +19,7 @@ CanvasGroup* View(const char* name, Transform& parent) {
 }
 
 void Build(GameObject& root) {
-    auto& rect = static_cast<RectTransform&>(root.transform());
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    root.AddComponent<SafeArea>(); // clear of the banner
+    UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::PlaneUnlockedWindow>();
     window->windowName = UI::Windows::PlaneUnlockedWindow::Name;
     window->skinsSpriteAtlas = SkinsAtlas::Get();

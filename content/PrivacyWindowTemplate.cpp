@@ -5,7 +5,6 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
-#include "platform/ui/SafeArea.h"
 #include "ui/windows/PrivacyPolicyWindow.h"
 
 namespace Content {
@@ -21,11 +20,7 @@ constexpr const char* ConsentText =
 
 void Build(GameObject& root) {
     // The window fills the screen; a dimmed backdrop keeps the game behind it out of reach.
-    auto& rect = static_cast<RectTransform&>(root.transform());
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    root.AddComponent<SafeArea>(); // clear of the banner
+    UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::PrivacyPolicyWindow>();
     window->windowName = UI::Windows::PrivacyPolicyWindow::Name;
     UiBuilder::Backdrop(root.transform(), "backdropDeep");

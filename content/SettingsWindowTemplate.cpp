@@ -13,7 +13,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/SafeArea.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/QueuedScaleWindowAnimation.h"
@@ -78,11 +77,7 @@ Transform& Row(const std::string& name, Transform& parent, float y, const char* 
 }
 
 void Build(GameObject& root) {
-    auto& rect = static_cast<RectTransform&>(root.transform());
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    root.AddComponent<SafeArea>(); // clear of the banner
+    UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::SettingsWindow>();
     window->windowName = UI::Windows::SettingsWindow::Name;
     auto* group = root.AddComponent<CanvasGroup>();

@@ -4,6 +4,7 @@
 #include "core/audio/ui/AudioInteractableComponent.h"
 #include "core/audio/ui/VibroInteractableComponent.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/effects/ScaleButtonAnimation.h"
 
@@ -133,6 +134,14 @@ UiBuilder::Card UiBuilder::WindowCard(Transform& parent, const Placement& at, co
     card.body = &Element("Body", card.panel->transform(), {{0, 0}, {1, 1}, {0, -band * 0.5f}, {0, -band}})
                      ->transform();
     return card;
+}
+
+void UiBuilder::WindowRoot(GameObject& root) {
+    auto& rect = static_cast<RectTransform&>(root.transform());
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    root.AddComponent<SafeArea>();
 }
 
 Image* UiBuilder::Backdrop(Transform& parent, std::string_view colour) {

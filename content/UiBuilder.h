@@ -66,6 +66,9 @@ public:
     static Card WindowCard(Platform::Transform& parent, const Placement& at, const std::string& title);
     // The dimmed cover behind a window, which keeps the game behind out of reach.
     static Platform::Image* Backdrop(Platform::Transform& parent, std::string_view colour = "backdrop");
+    // A window template's root: it fills the screen, and its content keeps clear of the banner's strip
+    // (SafeArea).
+    static void WindowRoot(Platform::GameObject& root);
     // A balance: a dark pill with the coin icon and the amount beside it (returned, look "number").
     static Platform::Text* CoinPill(const std::string& name, Platform::Transform& parent, const Placement& at,
                                     const std::string& amount);
