@@ -16,38 +16,14 @@ if ! "$tolvane" --seed 1 --data-dir "$dir/data" --screenshot "$dir/frame.png" --
     fi
     fail "exit code"
 fi
-python3 - "$dir/frame.png" <<'PY' || fail "the picture is wrong"
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
-assert (width, height, depth, kind) == (360, 640, 8, 6), (width, height, depth, kind)
-# Decode the rows (filters 0-4) and look at the middle of the frame.
-raw, pos = b"", 8
-while pos < len(data):
-    length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-    if tag == b"IDAT":
-        raw += data[pos + 8:pos + 8 + length]
-    pos += 12 + length
-raw = zlib.decompress(raw)
-stride, rows, prev = width * 4, [], bytearray(width * 4)
-for y in range(height):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - 4] if i >= 4 else 0
-        b = prev[i]
-        c = prev[i - 4] if i >= 4 else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
-white = sum(1 for y in range(300, 340) for x in range(60, 300)
-            if min(rows[y][x * 4:x * 4 + 3]) > 240)
+python3 - "$dir/frame.png" "$(dirname "$0")/../support" <<'PY' || fail "the picture is wrong"
+import sys
+sys.path.insert(0, sys.argv[2])
+from png import read_png
+picture = read_png(sys.argv[1])
+assert (picture.width, picture.height, picture.channels) == (360, 640, 4), (picture.width, picture.height)
+# The middle of the frame.
+white = sum(1 for y in range(300, 340) for x in range(60, 300) if min(picture.pixel(x, y)[:3]) > 240)
 assert white > 40 * 240 * 0.6, f"the privacy panel is not in the middle ({white} white pixels)"
 PY
 grep -q "Screenshot at 3 s" "$dir/log" || fail "no log line for the screenshot"

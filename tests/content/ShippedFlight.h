@@ -7,7 +7,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputScript.h"
+#include "support/BootedGameReset.h"
+#include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +41,21 @@ inline void BootIntoFlight(Platform::Engine& engine) {
     ASSERT_TRUE(engine.RunUntil(
         [&] { return engine.scenes().GetActiveScene().name == Content::FlightScene::Name; }, 5));
 }
+
+// A test of the shipped game on a fresh data folder of its own, with the first folding stood in for; what
+// the boot leaves in the process is forgotten after each test.
+class ShippedGameTest : public EngineTest {
+protected:
+    Tests::TempDataFolder data;
+
+    void SetUp() override {
+        Core::ManagersSystem::ManagersHolder::ClearForTests();
+        RegisterShippedScenesWithoutFolding(*engine);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        ForgetBootedGame();
+    }
+};
 
 } // namespace Testing

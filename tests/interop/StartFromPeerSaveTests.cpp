@@ -87,19 +87,8 @@ const BadValue Cases[] = {
     {"Level", "int -2147483648", "below zero; the game uses level index 0", 0, 5, 3, ""},
 };
 
-class StartFromPeerSave : public Testing::EngineTest, public ::testing::WithParamInterface<BadValue> {
+class StartFromPeerSave : public Testing::ShippedGameTest, public ::testing::WithParamInterface<BadValue> {
 protected:
-    Tests::TempDataFolder data;
-
-    void SetUp() override {
-        ManagersHolder::ClearForTests();
-        Testing::RegisterShippedScenesWithoutFolding(*engine);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Testing::ForgetBootedGame();
-    }
-
     // The peer's file of the base save with `replace` put over its key.
     void WriteSave(const Interop::Peer& peer, const std::string& key, const std::string& value,
                    const std::string& wallet = "1000") {

@@ -47,18 +47,8 @@ namespace {
 
 // The game as it starts on a fresh phone: the shipped boot scene, the privacy window, the first folding
 // (stood in for), then the shipped flight scene.
-class FlightSceneTest : public Testing::EngineTest {
+class FlightSceneTest : public Testing::ShippedGameTest {
 protected:
-    Tests::TempDataFolder data;
-
-    void SetUp() override {
-        ManagersHolder::ClearForTests();
-        Testing::RegisterShippedScenesWithoutFolding(*engine);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Testing::ForgetBootedGame();
-    }
     bool InFlightScene() const {
         return engine->scenes().GetActiveScene().name == Content::FlightScene::Name;
     }
