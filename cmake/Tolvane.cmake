@@ -36,6 +36,43 @@ if(TOLVANE_TSAN)
     target_link_options(tolvane_options INTERFACE -fsanitize=thread)
 endif()
 
+# Unity builds (the release, asan and tsan presets): the sources of one folder, with the folders beneath it,
+# compile as one translation unit, so the engine's, fmt's and glm's headers are parsed once per folder
+# instead of once per file. Files are only ever joined with their neighbours, so a helper in a source's
+# anonymous namespace needs a name of its own within its folder (a new clash is a compile error, never a
+# silent change). A source set SKIP_UNITY_BUILD_INCLUSION compiles alone.
+option(TOLVANE_UNITY_BUILD "Compile each folder's sources as one translation unit" OFF)
+function(tolvane_unity_groups target)
+    if(NOT TOLVANE_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
+        cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE inside)
+        if(NOT inside OR NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        # The group is the file's folder, cut to two levels below its library (platform/render holds
+        # render/gles and render/text; tests/core/audio holds tests/core/audio/ui).
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+        string(REPLACE "/" ";" parts "${relative}")
+        list(LENGTH parts depth)
+        math(EXPR depth "${depth} - 1")
+        set(levels 2)
+        if(relative MATCHES "^tests/")
+            set(levels 3)
+        endif()
+        if(depth GREATER levels)
+            set(depth ${levels})
+        endif()
+        list(SUBLIST parts 0 ${depth} folder)
+        list(JOIN folder "/" group)
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${group}")
+    endforeach()
+endfunction()
+
 # tolvane_library(NAME DIR DEPS...): one library per top-level folder, its sources globbed so that a new
 # class pair needs no CMake edit.
 function(tolvane_library name dir)
@@ -43,6 +80,7 @@ function(tolvane_library name dir)
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC tolvane_options ${ARGN})
+        tolvane_unity_groups(${name})
     else()
         # A folder with headers only (or none yet) still works as a dependency.
         add_library(${name} INTERFACE)

@@ -95,7 +95,7 @@ UI::SkinPreviewProgressbar* ProgressBar(Transform& parent) {
     return bar;
 }
 
-void Build(GameObject& root) {
+void BuildLevelCompleteWindow(GameObject& root) {
     using UI::Windows::LevelCompleteWindow;
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<LevelCompleteWindow>();
@@ -171,7 +171,7 @@ void RegisterLevelCompleteWindow() {
                             UI::Windows::LevelCompleteWindow::Name,
                         [] {
                             return std::make_unique<Template>(
-                                UI::Windows::LevelCompleteWindow::Name, Build,
+                                UI::Windows::LevelCompleteWindow::Name, BuildLevelCompleteWindow,
                                 [] { return std::make_unique<RectTransform>(); });
                         });
 }

@@ -14,7 +14,7 @@ using namespace Platform;
 
 namespace {
 
-void Build(GameObject& root) {
+void BuildLevelFailWindow(GameObject& root) {
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::LevelFailWindow>();
     window->windowName = UI::Windows::LevelFailWindow::Name;
@@ -42,9 +42,9 @@ void RegisterLevelFailWindow() {
     Resources::Register(std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" +
                             UI::Windows::LevelFailWindow::Name,
                         [] {
-                            return std::make_unique<Template>(UI::Windows::LevelFailWindow::Name, Build, [] {
-                                return std::make_unique<RectTransform>();
-                            });
+                            return std::make_unique<Template>(
+                                UI::Windows::LevelFailWindow::Name, BuildLevelFailWindow,
+                                [] { return std::make_unique<RectTransform>(); });
                         });
 }
 

@@ -14,7 +14,7 @@ using namespace Platform;
 
 namespace {
 
-void Build(GameObject& root) {
+void BuildNoAdsWindow(GameObject& root) {
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<Core::UI::Windows::SimpleWindow>();
     window->windowName = NoAdsWindowName;
@@ -55,7 +55,7 @@ void Build(GameObject& root) {
 void RegisterNoAdsWindow() {
     Resources::Register(
         std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" + NoAdsWindowName, [] {
-            return std::make_unique<Template>(NoAdsWindowName, Build,
+            return std::make_unique<Template>(NoAdsWindowName, BuildNoAdsWindow,
                                               [] { return std::make_unique<RectTransform>(); });
         });
 }

@@ -18,7 +18,7 @@ CanvasGroup* View(const char* name, Transform& parent) {
     return UiBuilder::Element(name, parent, UiBuilder::Stretch())->AddComponent<CanvasGroup>();
 }
 
-void Build(GameObject& root) {
+void BuildPlaneUnlockedWindow(GameObject& root) {
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::PlaneUnlockedWindow>();
     window->windowName = UI::Windows::PlaneUnlockedWindow::Name;
@@ -54,7 +54,7 @@ void RegisterPlaneUnlockedWindow() {
                             UI::Windows::PlaneUnlockedWindow::Name,
                         [] {
                             return std::make_unique<Template>(
-                                UI::Windows::PlaneUnlockedWindow::Name, Build,
+                                UI::Windows::PlaneUnlockedWindow::Name, BuildPlaneUnlockedWindow,
                                 [] { return std::make_unique<RectTransform>(); });
                         });
 }

@@ -18,7 +18,7 @@ constexpr const char* ConsentText =
     "how long you play and which device you use. No one sees your name.\n\n"
     "You can read the whole privacy policy from the settings at any time.";
 
-void Build(GameObject& root) {
+void BuildPrivacyWindow(GameObject& root) {
     // The window fills the screen; a dimmed backdrop keeps the game behind it out of reach.
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::PrivacyPolicyWindow>();
@@ -46,7 +46,7 @@ void RegisterPrivacyWindow() {
                             UI::Windows::PrivacyPolicyWindow::Name,
                         [] {
                             return std::make_unique<Template>(
-                                UI::Windows::PrivacyPolicyWindow::Name, Build,
+                                UI::Windows::PrivacyPolicyWindow::Name, BuildPrivacyWindow,
                                 [] { return std::make_unique<RectTransform>(); });
                         });
 }

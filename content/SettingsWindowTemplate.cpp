@@ -76,7 +76,7 @@ Transform& Row(const std::string& name, Transform& parent, float y, const char* 
     return row->transform();
 }
 
-void Build(GameObject& root) {
+void BuildSettingsWindow(GameObject& root) {
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::SettingsWindow>();
     window->windowName = UI::Windows::SettingsWindow::Name;
@@ -144,9 +144,9 @@ void RegisterSettingsWindow() {
     Resources::Register(std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" +
                             UI::Windows::SettingsWindow::Name,
                         [] {
-                            return std::make_unique<Template>(UI::Windows::SettingsWindow::Name, Build, [] {
-                                return std::make_unique<RectTransform>();
-                            });
+                            return std::make_unique<Template>(
+                                UI::Windows::SettingsWindow::Name, BuildSettingsWindow,
+                                [] { return std::make_unique<RectTransform>(); });
                         });
 }
 

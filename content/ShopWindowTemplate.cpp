@@ -190,7 +190,7 @@ std::vector<Ref<ShopItem>> Row(const char* name, const char* title, const char* 
     return items;
 }
 
-void Build(GameObject& root) {
+void BuildShopWindow(GameObject& root) {
     using UI::Windows::ShopWindow;
     auto& rect = static_cast<RectTransform&>(root.transform());
     rect.SetAnchorMin({0, 0});
@@ -269,7 +269,7 @@ void RegisterShopWindow() {
     Resources::Register(
         std::string(Core::UI::Windows::WindowsManager::DefaultLoadPath) + "/" + UI::Windows::ShopWindow::Name,
         [] {
-            return std::make_unique<Template>(UI::Windows::ShopWindow::Name, Build,
+            return std::make_unique<Template>(UI::Windows::ShopWindow::Name, BuildShopWindow,
                                               [] { return std::make_unique<RectTransform>(); });
         });
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr Vector2 PictureSize{256, 256};
 
-std::unique_ptr<Object> Build() {
+std::unique_ptr<Object> BuildAtlas() {
     auto atlas = std::make_unique<SpriteAtlas>("Skins");
     using Core::ManagersSystem::ManagersHolder;
     if (!ManagersHolder::Contains<Core::Configs::ConfigManager>()) {
@@ -39,7 +39,7 @@ std::unique_ptr<Object> Build() {
 } // namespace
 
 void SkinsAtlas::Register() {
-    Resources::Register(Path, Build);
+    Resources::Register(Path, BuildAtlas);
 }
 
 SpriteAtlas* SkinsAtlas::Get() {

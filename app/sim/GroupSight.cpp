@@ -20,7 +20,7 @@ using namespace Platform;
 namespace {
 
 // Objects made during the flight (a wall's crates, bursts) join at the next search.
-constexpr int LooksPerSearch = 30;
+constexpr int SightLooksPerSearch = 30;
 
 } // namespace
 
@@ -102,7 +102,7 @@ void GroupSight::Search(SceneContent& scene) {
 }
 
 GroupSight::Frame GroupSight::Look(SceneContent& scene) {
-    if (scene.handle() != _sceneHandle || ++_looksSinceSearch >= LooksPerSearch) {
+    if (scene.handle() != _sceneHandle || ++_looksSinceSearch >= SightLooksPerSearch) {
         Search(scene);
     }
     Frame frame;

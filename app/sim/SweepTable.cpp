@@ -8,12 +8,12 @@ namespace App::Sim {
 
 namespace {
 
-double Number(const nlohmann::json& line, const char* key) {
+double TableNumber(const nlohmann::json& line, const char* key) {
     auto found = line.find(key);
     return found != line.end() && found->is_number() ? found->get<double>() : 0;
 }
 
-std::string Strength(double policy) {
+std::string StrengthLabel(double policy) {
     return fmt::format("{}", policy);
 }
 
@@ -43,18 +43,18 @@ SweepTable::SweepTable(const std::vector<SweepRun>& runs, std::vector<double> po
         }
         auto& row = _cells[size_t(policy - _policies.begin())];
         for (const nlohmann::json& line : run.levels) {
-            double index = Number(line, "index");
+            double index = TableNumber(line, "index");
             if (index < 0 || index >= double(row.size())) {
                 continue;
             }
             Cell& cell = row[size_t(index)];
             ++cell.played;
-            cell.coins += Number(line, "coins");
+            cell.coins += TableNumber(line, "coins");
             if (line.value("result", "") == "completed") {
                 ++cell.won;
-                double planes = Number(line, "live_planes");
+                double planes = TableNumber(line, "live_planes");
                 cell.planes += planes;
-                cell.reward += Number(line, "reward");
+                cell.reward += TableNumber(line, "reward");
                 cell.full += planes >= _groupSize ? 1 : 0;
             }
         }
@@ -73,7 +73,7 @@ std::vector<std::string> SweepTable::Flags(size_t level) const {
             double points = 100 * (now.WinRate() - before.WinRate());
             if (points > EasierThanTwoBeforePoints + 1e-9) {
                 flags.push_back(fmt::format("won more often than level {} at strength {} (+{:.0f} points)",
-                                            level - 1, Strength(_policies[p]), points));
+                                            level - 1, StrengthLabel(_policies[p]), points));
             }
         }
     }
@@ -81,7 +81,7 @@ std::vector<std::string> SweepTable::Flags(size_t level) const {
         const Cell& strong = _cells[_strongest][level];
         if (strong.played > 0 && 2 * strong.full >= strong.played) {
             flags.push_back(fmt::format("strength {} fills the group ({}/{} runs)",
-                                        Strength(_policies[_strongest]), strong.full, strong.played));
+                                        StrengthLabel(_policies[_strongest]), strong.full, strong.played));
         }
     }
     return flags;
@@ -102,7 +102,7 @@ std::string SweepTable::ToText(const std::string& heading) const {
             std::to_string(_groupSize) + " planes; coins: the wallet after the level\n\n";
     std::string header = fmt::format("{:>5} {:>5}", "level", "base");
     for (size_t p = 0; p < _policies.size(); ++p) {
-        std::string name = Strength(_policies[p]);
+        std::string name = StrengthLabel(_policies[p]);
         header += fmt::format(" | {:>9} {:>6} {:>6}", "won@" + name, "planes", "reward");
         if (p == _strongest) {
             header += fmt::format(" {:>4} {:>7}", "full", "coins");
@@ -135,7 +135,7 @@ std::string SweepTable::ToText(const std::string& heading) const {
             played += cell.played;
             won += cell.won;
         }
-        text += fmt::format("strength {}: {} of {} levels won\n", Strength(_policies[p]), won, played);
+        text += fmt::format("strength {}: {} of {} levels won\n", StrengthLabel(_policies[p]), won, played);
     }
     return text;
 }

@@ -18,7 +18,7 @@ using namespace Platform;
 
 namespace {
 
-std::shared_ptr<Material> Colored(const Color& color) {
+std::shared_ptr<Material> CrateMaterial(const Color& color) {
     auto material = std::make_shared<Material>();
     material->SetColor(color);
     return material;
@@ -70,7 +70,7 @@ ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
                 piece->AddComponent<Rigidbody>()->SetMass(1);
                 auto* renderer = piece->AddComponent<MeshRenderer>();
                 renderer->mesh = crate;
-                renderer->sharedMaterial = Colored(shades[index % 3]);
+                renderer->sharedMaterial = CrateMaterial(shades[index % 3]);
                 piece->AddComponent<ObjectDestruction::DestructionPart>()->fx = &CrateDust();
             }
         }

@@ -19,7 +19,7 @@ using namespace Platform;
 
 namespace {
 
-void Draw(GameObject& object, const std::shared_ptr<Mesh>& mesh, const Color& color) {
+void DrawPart(GameObject& object, const std::shared_ptr<Mesh>& mesh, const Color& color) {
     auto* renderer = object.AddComponent<MeshRenderer>();
     renderer->mesh = mesh;
     renderer->sharedMaterial = std::make_shared<Material>();
@@ -37,14 +37,14 @@ void FinishGate(Transform& finish) {
     for (float side : {-Half, Half}) {
         auto* post = GameObject::Create("Post", gate->transform());
         post->transform().SetLocalPosition({0, BannerHeight + 1 - PostHeight / 2, side});
-        Draw(*post, SharedMeshes::Cylinder(0.5f, PostHeight, 12), {0.95f, 0.95f, 0.95f, 1});
+        DrawPart(*post, SharedMeshes::Cylinder(0.5f, PostHeight, 12), {0.95f, 0.95f, 0.95f, 1});
     }
     for (int i = 0; i < 14; ++i) {
         auto* tile = GameObject::Create("Banner", gate->transform());
         const float width = 2 * Half / 14;
         tile->transform().SetLocalPosition({0, BannerHeight, -Half + width * (float(i) + 0.5f)});
         const Color color = i % 2 == 0 ? Color(0.1f, 0.1f, 0.1f, 1) : Color(0.95f, 0.95f, 0.95f, 1);
-        Draw(*tile, SharedMeshes::Box({0.3f, 1.6f, width}), color);
+        DrawPart(*tile, SharedMeshes::Box({0.3f, 1.6f, width}), color);
     }
 }
 

@@ -15,7 +15,7 @@ using Gameplay::Fly::Ring;
 
 namespace {
 
-std::shared_ptr<Material> Colored(const Color& color) {
+std::shared_ptr<Material> RingMaterial(const Color& color) {
     auto material = std::make_shared<Material>();
     material->SetColor(color);
     return material;
@@ -24,7 +24,7 @@ std::shared_ptr<Material> Colored(const Color& color) {
 // Gains read as cool colours, losses as warm ones, so a choice is seen before its label is read; the
 // two losses are apart in hue (red, violet) and every sign is its own glyph (+ – × ÷).
 Ring::BonusTemplate Look(BonusType type, const char* text, const Color& color) {
-    return {type, text, color, Colored(Color::White())};
+    return {type, text, color, RingMaterial(Color::White())};
 }
 
 const std::shared_ptr<Mesh>& TorusMesh() {
@@ -61,7 +61,7 @@ Ring& RingTemplates::Build(Transform& parent, BonusType type, int value, const V
     torus->transform().SetLocalEulerAngles({0, 0, 90});
     auto* torusRenderer = torus->AddComponent<MeshRenderer>();
     torusRenderer->mesh = TorusMesh();
-    torusRenderer->sharedMaterial = Colored(color);
+    torusRenderer->sharedMaterial = RingMaterial(color);
 
     // The ring's label and background hold its text and colour; the flight's interface draws them as a
     // badge over the ring (RingLabels), in the interface's font.

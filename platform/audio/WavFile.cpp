@@ -28,7 +28,7 @@ bool TagAt(std::span<const uint8_t> bytes, size_t at, std::string_view tag) {
     return std::memcmp(bytes.data() + at, tag.data(), 4) == 0;
 }
 
-[[noreturn]] void Fail(const std::string& reason) {
+[[noreturn]] void WavFail(const std::string& reason) {
     throw FormatException("not a readable WAVE file: " + reason);
 }
 
@@ -65,7 +65,7 @@ float SampleAt(const uint8_t* at, const Format& format) {
 
 std::unique_ptr<AudioClip> WavFile::Decode(std::string name, std::span<const uint8_t> bytes) {
     if (bytes.size() < 12 || !TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE")) {
-        Fail("no RIFF WAVE header");
+        WavFail("no RIFF WAVE header");
     }
     std::optional<Format> format;
     std::span<const uint8_t> samples;
@@ -75,11 +75,11 @@ std::unique_ptr<AudioClip> WavFile::Decode(std::string name, std::span<const uin
         uint32_t size = ReadU32(bytes, at + 4);
         size_t body = at + 8;
         if (size > bytes.size() - body) {
-            Fail("a chunk runs past the end of the file");
+            WavFail("a chunk runs past the end of the file");
         }
         if (TagAt(bytes, at, "fmt ")) {
             if (size < 16) {
-                Fail("the format chunk is too short");
+                WavFail("the format chunk is too short");
             }
             Format found;
             found.tag = ReadU16(bytes, body);
@@ -88,7 +88,7 @@ std::unique_ptr<AudioClip> WavFile::Decode(std::string name, std::span<const uin
             found.bits = ReadU16(bytes, body + 14);
             if (found.tag == FormatExtensible) {
                 if (size < 40) {
-                    Fail("the extensible format chunk is too short");
+                    WavFail("the extensible format chunk is too short");
                 }
                 // The sub-format GUID starts with the plain format tag.
                 found.tag = ReadU16(bytes, body + 24);
@@ -102,23 +102,23 @@ std::unique_ptr<AudioClip> WavFile::Decode(std::string name, std::span<const uin
         at = body + size + (size & 1);
     }
     if (!format) {
-        Fail("no format chunk");
+        WavFail("no format chunk");
     }
     if (!haveData) {
-        Fail("no data chunk");
+        WavFail("no data chunk");
     }
     bool integer = format->tag == FormatPcm &&
                    (format->bits == 8 || format->bits == 16 || format->bits == 24 || format->bits == 32);
     bool floating = format->tag == FormatFloat && format->bits == 32;
     if (!integer && !floating) {
-        Fail("sample format " + std::to_string(format->tag) + " with " + std::to_string(format->bits) +
-             " bits is not supported");
+        WavFail("sample format " + std::to_string(format->tag) + " with " + std::to_string(format->bits) +
+                " bits is not supported");
     }
     if (format->channels < 1 || format->channels > 8) {
-        Fail(std::to_string(format->channels) + " channels are not supported");
+        WavFail(std::to_string(format->channels) + " channels are not supported");
     }
     if (format->frequency < 1 || format->frequency > 384000) {
-        Fail("sample rate " + std::to_string(format->frequency) + " is out of range");
+        WavFail("sample rate " + std::to_string(format->frequency) + " is out of range");
     }
     size_t width = size_t(format->bits / 8);
     size_t count = samples.size() / width;

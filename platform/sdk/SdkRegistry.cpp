@@ -18,7 +18,7 @@ struct Installed {
     std::shared_ptr<ILocalNotifications> localNotifications;
 };
 
-Installed& State() {
+Installed& Sdks() {
     static Installed installed;
     return installed;
 }
@@ -34,39 +34,39 @@ std::shared_ptr<Interface> OrStandIn(std::shared_ptr<Interface>& slot) {
 } // namespace
 
 std::shared_ptr<IAdMediationSdk> SdkRegistry::AdMediation() {
-    return OrStandIn<AdMediationStandIn>(State().adMediation);
+    return OrStandIn<AdMediationStandIn>(Sdks().adMediation);
 }
 std::shared_ptr<IAttributionSdk> SdkRegistry::Attribution() {
-    return OrStandIn<AttributionStandIn>(State().attribution);
+    return OrStandIn<AttributionStandIn>(Sdks().attribution);
 }
 std::shared_ptr<IAppEventsSdk> SdkRegistry::AppEvents() {
-    return OrStandIn<AppEventsStandIn>(State().appEvents);
+    return OrStandIn<AppEventsStandIn>(Sdks().appEvents);
 }
 std::shared_ptr<IProductAnalyticsSdk> SdkRegistry::ProductAnalytics() {
-    return OrStandIn<ProductAnalyticsStandIn>(State().productAnalytics);
+    return OrStandIn<ProductAnalyticsStandIn>(Sdks().productAnalytics);
 }
 std::shared_ptr<ILocalNotifications> SdkRegistry::LocalNotifications() {
-    return OrStandIn<LocalNotificationsStandIn>(State().localNotifications);
+    return OrStandIn<LocalNotificationsStandIn>(Sdks().localNotifications);
 }
 
 void SdkRegistry::SetAdMediation(std::shared_ptr<IAdMediationSdk> sdk) {
-    State().adMediation = std::move(sdk);
+    Sdks().adMediation = std::move(sdk);
 }
 void SdkRegistry::SetAttribution(std::shared_ptr<IAttributionSdk> sdk) {
-    State().attribution = std::move(sdk);
+    Sdks().attribution = std::move(sdk);
 }
 void SdkRegistry::SetAppEvents(std::shared_ptr<IAppEventsSdk> sdk) {
-    State().appEvents = std::move(sdk);
+    Sdks().appEvents = std::move(sdk);
 }
 void SdkRegistry::SetProductAnalytics(std::shared_ptr<IProductAnalyticsSdk> sdk) {
-    State().productAnalytics = std::move(sdk);
+    Sdks().productAnalytics = std::move(sdk);
 }
 void SdkRegistry::SetLocalNotifications(std::shared_ptr<ILocalNotifications> sdk) {
-    State().localNotifications = std::move(sdk);
+    Sdks().localNotifications = std::move(sdk);
 }
 
 void SdkRegistry::Reset() {
-    State() = Installed{};
+    Sdks() = Installed{};
 }
 
 } // namespace Platform::Sdk

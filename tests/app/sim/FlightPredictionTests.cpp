@@ -11,12 +11,13 @@ namespace {
 // Three rows of rings in the lanes at z = -6, 0 and 6, and a bomb in the lane at -6 between the first two
 // rows. The bot's plan for heading into one lane is played forward from the start, then the real scene is
 // flown with the bot holding that lane: both end with the same planes and the same logical count.
-struct Case {
+struct PredictionCase {
     float lane;
     int livePlanes, logicalCount; // the flight's own outcome, for the record
 };
 
-class PredictionAgainstTheScene : public Testing::FlightFixture, public testing::WithParamInterface<Case> {
+class PredictionAgainstTheScene : public Testing::FlightFixture,
+                                  public testing::WithParamInterface<PredictionCase> {
 protected:
     PredictionAgainstTheScene() : FlightFixture(1) {}
     void SetUp() override {
@@ -33,7 +34,7 @@ protected:
 };
 
 TEST_P(PredictionAgainstTheScene, ThePlanEndsAsTheFlightDoes) {
-    const Case& c = GetParam();
+    const PredictionCase& c = GetParam();
     movement->Play();
     group->StartGame();
     App::Sim::FlightView view = App::Sim::FlightPerception(1000).Look(); // every row in sight
@@ -48,10 +49,11 @@ TEST_P(PredictionAgainstTheScene, ThePlanEndsAsTheFlightDoes) {
     EXPECT_EQ(plan.logicalCount, group->bonusManager().PlanesCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, PredictionAgainstTheScene,
-                         testing::Values(Case{6, 6, 6},  // add 4, subtract 2, multiply by 2 (six slots)
-                                         Case{0, 3, 3},  // add 2
-                                         Case{-6, 0, 0}) // multiply by 3, then the bomb takes all three
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, PredictionAgainstTheScene,
+    testing::Values(PredictionCase{6, 6, 6},  // add 4, subtract 2, multiply by 2 (six slots)
+                    PredictionCase{0, 3, 3},  // add 2
+                    PredictionCase{-6, 0, 0}) // multiply by 3, then the bomb takes all three
 );
 
 } // namespace

@@ -18,7 +18,7 @@ using Platform::LogLevel;
 using Platform::Preferences;
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
+std::string ReadFileText(const fs::path& path) {
     auto bytes = AtomicFile::ReadAll(path);
     return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "<missing>";
 }
@@ -48,7 +48,7 @@ TEST_F(PreferencesTest, SavedValuesSurviveReloadAndUnsavedOnesDoNot) {
     EXPECT_TRUE(Preferences::HasKey("Sound"));
     EXPECT_FALSE(Preferences::HasKey("Music"));
     // The file is a plain JSON object of integers that other tools can read.
-    EXPECT_EQ(nlohmann::json::parse(ReadText(_file)),
+    EXPECT_EQ(nlohmann::json::parse(ReadFileText(_file)),
               nlohmann::json({{"Sound", 1}, {"SessionCount", 42}, {"Low", std::numeric_limits<int>::min()}}));
 }
 
@@ -68,7 +68,7 @@ TEST_F(PreferencesTest, DeletionsPersist) {
     Preferences::Save();
     Preferences::Reload();
     EXPECT_FALSE(Preferences::HasKey("PrivacyPolicyAccepted"));
-    EXPECT_EQ(nlohmann::json::parse(ReadText(_file)), nlohmann::json::object());
+    EXPECT_EQ(nlohmann::json::parse(ReadFileText(_file)), nlohmann::json::object());
 }
 
 TEST_F(PreferencesTest, SaveWritesOnlyWhenSomethingChanged) {
@@ -122,7 +122,7 @@ TEST_F(PreferencesTest, DamagedFileGivesDefaultsAndIsKeptAside) {
         EXPECT_EQ(Preferences::GetInt("Sound", 5), 5);
         EXPECT_FALSE(Preferences::HasKey("Sound"));
         EXPECT_EQ(log.Count(LogLevel::Warning, _file.string()), 1u);
-        EXPECT_EQ(ReadText(damagedCopy), content);
+        EXPECT_EQ(ReadFileText(damagedCopy), content);
         EXPECT_FALSE(fs::exists(_file));
     }
 
