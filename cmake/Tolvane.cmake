@@ -13,6 +13,11 @@ target_compile_definitions(tolvane_options INTERFACE $<$<CONFIG:Debug>:TOLVANE_D
 configure_file(${PROJECT_SOURCE_DIR}/cmake/SourceDir.h.in ${PROJECT_BINARY_DIR}/generated/SourceDir.h @ONLY)
 target_include_directories(tolvane_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 target_include_directories(tolvane_options INTERFACE ${PROJECT_SOURCE_DIR})
+# LLVM's linker, when it is installed, links the programs in half the time GNU ld takes, or less.
+find_program(TOLVANE_LLD ld.lld)
+if(TOLVANE_LLD)
+    target_link_options(tolvane_options INTERFACE -fuse-ld=lld)
+endif()
 # A development build (the debug and sanitizer builds, and the "develop" preset that `./dev run` plays)
 # carries the testers' debug panel.
 option(TOLVANE_DEVELOPMENT "Optimised build with the development-build flag set (debug panel)" OFF)
