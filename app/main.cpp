@@ -22,6 +22,7 @@
 #include "platform/storage/Preferences.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,27 @@ public:
             Platform::Engine::Current().RequestQuit();
         }
     }
+};
+
+// The process's own start, near enough: the first static initialisation of this program (the dynamic
+// loader's work before it is not counted here; the start-up benchmark times from the spawn).
+const auto programStart = std::chrono::steady_clock::now();
+
+// Logs once, after the first frame has been drawn and shown (the window finishes its first frame before
+// it returns): the mark the start-up benchmark waits for. Added after the window, so it renders after it.
+class FirstFrameMark final : public Platform::EngineSystem {
+public:
+    void OnRender() override {
+        if (!_shown) {
+            _shown = true;
+            auto elapsed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart);
+            Platform::Log::Info("First frame shown {:.0f} ms after the program started", elapsed.count());
+        }
+    }
+
+private:
+    bool _shown = false;
 };
 
 // This program's own file, to run it again (a gallery plays each size in a process of its own).
@@ -102,6 +124,7 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
         recorder = &engine.AddSystem<Platform::InputRecorder>(options.record);
     }
     engine.AddSystem<SignalWatcher>();
+    engine.AddSystem<FirstFrameMark>();
     Platform::Preferences::SaveOnQuit(engine);
     // Sound plays in a window; headless runs and screenshots stay silent.
     bool audible = window != nullptr && !screenshot;
