@@ -8,23 +8,30 @@
 namespace Platform::Gles {
 namespace {
 
+std::mutex mutex;
+std::filesystem::path cacheFile; // guarded by `mutex`
+
 // Making the fields takes a while; renderers made one after another (tests, a window remade) share
 // them.
 std::shared_ptr<const SdfFont> Shared(const std::vector<std::string>& files) {
-    static std::mutex mutex;
     static std::map<std::vector<std::string>, std::weak_ptr<const SdfFont>> cache;
     static std::shared_ptr<const SdfFont> last; // keeps the latest alive between renderers
     std::lock_guard lock(mutex);
     if (auto found = cache[files].lock()) {
         return found;
     }
-    auto font = std::make_shared<const SdfFont>(files);
+    auto font = std::make_shared<const SdfFont>(files, true, cacheFile);
     cache[files] = font;
     last = font;
     return font;
 }
 
 } // namespace
+
+void FontAtlas::SetCacheFile(std::filesystem::path file) {
+    std::lock_guard lock(mutex);
+    cacheFile = std::move(file);
+}
 
 std::vector<std::string> FontAtlas::DefaultFaces() {
     return FontFaces::Files();

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
 
     // The interface's faces (FontFaces), by face number.
     static std::vector<std::string> DefaultFaces();
+    // Where atlases made from now on are cached between runs (SdfFont's `atlasCache`); empty, the
+    // default: nowhere, each process makes its own. The game points it into its data folder.
+    static void SetCacheFile(std::filesystem::path file);
 
     const SdfFont& font() const { return *_font; }
     GLuint texture() const { return _texture; }

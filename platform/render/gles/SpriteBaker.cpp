@@ -7,7 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace Platform::Gles {
 namespace {
@@ -97,6 +99,12 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    struct Job {
+        const Sprite* sprite;
+        Region region;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<Job> jobs;
     for (const auto& [name, sprite] : atlas.sprites()) {
         float scale = std::min(1.0f, float(MaxSpritePixels) / std::max({sprite.size.x, sprite.size.y, 1.0f}));
         int width = std::max(4, int(std::lround(sprite.size.x * scale)));
@@ -107,8 +115,33 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas) {
             old != previous.end() && int(old->second.pixels.x) == width && int(old->second.pixels.y) == height
                 ? old->second
                 : Allocate(width, height);
-        Make(sprite, region);
+        if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
+            MakeMesh(sprite, region);
+        } else {
+            jobs.push_back({&sprite, region, {}});
+        }
         baked.regions[name] = region;
+    }
+    // The other sprites' pixels are plain arithmetic (painters are pure functions of the point): they
+    // are made on a few threads at once, each job by one of them, then uploaded here in order.
+    std::atomic<size_t> next{0};
+    auto paint = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].pixels =
+                Pixels(*jobs[i].sprite, int(jobs[i].region.pixels.x), int(jobs[i].region.pixels.y));
+        }
+    };
+    const unsigned threads = jobs.size() < 8 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(paint);
+    }
+    paint();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+    for (const Job& job : jobs) {
+        Upload(job.region, job.pixels);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -156,14 +189,7 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
     return region;
 }
 
-void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
-    const int width = int(region.pixels.x), height = int(region.pixels.y);
-    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
-    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
-    if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
-        MakeMesh(sprite, region, x, y, width, height);
-        return;
-    }
+std::vector<unsigned char> SpriteBaker::Pixels(const Sprite& sprite, int width, int height) {
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 255);
     if (sprite.source == Sprite::Source::Painted && sprite.paint) {
         Paint(sprite.paint, width, height, pixels);
@@ -190,12 +216,22 @@ void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
                 static_cast<unsigned char>(coverage * 255);
         }
     }
+    return pixels;
+}
+
+void SpriteBaker::Upload(const Region& region, const std::vector<unsigned char>& pixels) {
+    const int width = int(region.pixels.x), height = int(region.pixels.y);
+    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
+    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
     glBindTexture(GL_TEXTURE_2D, region.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region, int x, int y, int width, int height) {
+void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region) {
+    const int width = int(region.pixels.x), height = int(region.pixels.y);
+    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
+    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
     GLuint framebuffer = FramebufferOf(region.texture);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, width, height);
@@ -230,7 +266,6 @@ void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region, int x, in
                     ++_frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    (void)region;
 }
 
 } // namespace Platform::Gles

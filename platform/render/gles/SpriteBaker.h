@@ -58,8 +58,10 @@ private:
     };
 
     Region Allocate(int width, int height);
-    void Make(const Sprite& sprite, const Region& region);
-    void MakeMesh(const Sprite& sprite, const Region& region, int x, int y, int width, int height);
+    // The RGBA pixels of a sprite that is not a mesh; no GL (safe on any thread for pure painters).
+    static std::vector<unsigned char> Pixels(const Sprite& sprite, int width, int height);
+    void Upload(const Region& region, const std::vector<unsigned char>& pixels);
+    void MakeMesh(const Sprite& sprite, const Region& region);
 
     SceneRenderer& _scene;
     std::vector<Page> _pages;
