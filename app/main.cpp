@@ -131,8 +131,8 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
     Platform::Preferences::SaveOnQuit(engine);
     // Sound plays in a window; headless runs and screenshots stay silent.
     bool audible = window != nullptr && !screenshot;
-    Platform::AudioSystem::Install(engine,
-                                   audible ? Platform::AudioOutput::Sdl : Platform::AudioOutput::Null);
+    Platform::AudioSystem::Install(engine, audible ? Platform::AudioOutput::SdlInBackground
+                                                   : Platform::AudioOutput::Null);
     Content::RegisterScenes(engine.scenes());
     engine.StartScene(Content::BootScene::Name);
 
