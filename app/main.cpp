@@ -15,7 +15,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
-#include "platform/render/gles/FontAtlas.h"
+#include "platform/render/gles/GlesRenderer.h"
 #include "platform/render/gles/SdlWindow.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
@@ -97,8 +97,8 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
             Platform::Log::Error("The interface's theme cannot be read: {}", error.what());
             return App::RuntimeFailure;
         }
-        // The font's atlas is made once and kept in the data folder for later starts.
-        Platform::Gles::FontAtlas::SetCacheFile(Platform::DataFolder::Path() / "cache" / "font-atlas");
+        // The font's atlas and the interface's sprites are made once and kept for later starts.
+        Platform::Gles::GlesRenderer::SetCacheFolder(Platform::DataFolder::Path() / "cache");
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;

@@ -6,6 +6,8 @@
 #include "platform/ui/UiSprites.h"
 
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 namespace Platform::Gles {
 namespace {
@@ -15,8 +17,28 @@ constexpr float LayerArea = 1.1f;
 
 } // namespace
 
+namespace {
+
+std::mutex cacheMutex;
+std::filesystem::path cacheFolder; // guarded by `cacheMutex`
+
+std::filesystem::path SpriteCache() {
+    std::lock_guard lock(cacheMutex);
+    return cacheFolder.empty() ? std::filesystem::path() : cacheFolder / "ui-sprites";
+}
+
+} // namespace
+
+void GlesRenderer::SetCacheFolder(const std::filesystem::path& folder) {
+    {
+        std::lock_guard lock(cacheMutex);
+        cacheFolder = folder;
+    }
+    FontAtlas::SetCacheFile(folder.empty() ? std::filesystem::path() : folder / "font-atlas");
+}
+
 GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFaces()), _sprites(_scene), _ui(_font, _sprites) {
-    _sprites.Bake(UiSprites::Atlas());
+    _sprites.Bake(UiSprites::Atlas(), SpriteCache());
 }
 
 int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSignature) {

@@ -2,6 +2,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/gles/SceneRenderer.h"
+#include "platform/storage/CacheFile.h"
 #include "platform/ui/SpriteAtlas.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,6 +18,8 @@ namespace {
 constexpr int PageSize = 1024;
 constexpr int MaxSpritePixels = 256; // larger sprites are made at this size and drawn scaled
 constexpr int Gutter = 2;
+// A new way of making sprites gets a new number, so that cached ones are made again.
+constexpr uint32_t SpriteCacheVersion = 1;
 
 // Coverage of a rounded rectangle at a pixel centre, antialiased over one pixel.
 float RoundedCoverage(float px, float py, float width, float height, float radius) {
@@ -89,7 +92,7 @@ const SpriteBaker::Region* SpriteBaker::Find(const SpriteAtlas& atlas, const Spr
     return region == it->second.regions.end() ? nullptr : &region->second;
 }
 
-void SpriteBaker::Bake(const SpriteAtlas& atlas) {
+void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache) {
     ++_bakes;
     Baked& baked = _atlases[atlas.InstanceId()];
     std::unordered_map<std::string, Region> previous = std::move(baked.regions);
@@ -100,6 +103,7 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     struct Job {
+        const std::string* name;
         const Sprite* sprite;
         Region region;
         std::vector<unsigned char> pixels;
@@ -118,12 +122,41 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas) {
         if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
             MakeMesh(sprite, region);
         } else {
-            jobs.push_back({&sprite, region, {}});
+            jobs.push_back({&name, &sprite, region, {}});
         }
         baked.regions[name] = region;
     }
-    // The other sprites' pixels are plain arithmetic (painters are pure functions of the point): they
-    // are made on a few threads at once, each job by one of them, then uploaded here in order.
+    // The other sprites' pixels are plain arithmetic (painters are pure functions of the point, part of
+    // this program): a cache made by this same build with the same sprites holds them, or they are made
+    // on a few threads at once, each job by one of them. Either way they are uploaded here in order.
+    size_t cacheBytes = 0;
+    CacheFile::Hash hash;
+    hash.Add(SpriteCacheVersion);
+    hash.Add(CacheFile::ProgramBuildId().data(), CacheFile::ProgramBuildId().size());
+    for (const Job& job : jobs) {
+        hash.Add(job.name->data(), job.name->size());
+        hash.Add(int(job.sprite->source));
+        hash.Add(job.sprite->size);
+        hash.Add(job.sprite->cornerRadius);
+        hash.Add(job.region.pixels);
+        cacheBytes += size_t(job.region.pixels.x) * size_t(job.region.pixels.y) * 4;
+    }
+    const bool cacheable = !cache.empty() && !CacheFile::ProgramBuildId().empty();
+    if (auto cached = cacheable ? CacheFile::Read(cache, "ui-sprites", hash.value()) : std::nullopt;
+        cached && cached->size() == cacheBytes) {
+        const auto* at = reinterpret_cast<const unsigned char*>(cached->data());
+        for (Job& job : jobs) {
+            size_t bytes = size_t(job.region.pixels.x) * size_t(job.region.pixels.y) * 4;
+            job.pixels.assign(at, at + bytes);
+            at += bytes;
+            Upload(job.region, job.pixels);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        _lastFromCache = true;
+        return;
+    }
+    _lastFromCache = false;
     std::atomic<size_t> next{0};
     auto paint = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
@@ -140,8 +173,19 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas) {
     for (auto& helper : helpers) {
         helper.join();
     }
+    std::vector<std::byte> made;
+    if (cacheable) {
+        made.reserve(cacheBytes);
+    }
     for (const Job& job : jobs) {
         Upload(job.region, job.pixels);
+        if (cacheable) {
+            const auto* bytes = reinterpret_cast<const std::byte*>(job.pixels.data());
+            made.insert(made.end(), bytes, bytes + job.pixels.size());
+        }
+    }
+    if (cacheable) {
+        CacheFile::Write(cache, "ui-sprites", hash.value(), made);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,8 +39,12 @@ public:
     // atlas lacks.
     const Region* Find(const SpriteAtlas& atlas, const Sprite& sprite);
     // Makes every sprite of an atlas now (start-up), so the first frame that shows one does not stall.
-    void Bake(const SpriteAtlas& atlas);
+    // With `cache` (a CacheFile), sprites this build made before with the same sizes are taken from it,
+    // and what is made is written there.
+    void Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache = {});
     size_t pageCount() const { return _pages.size(); }
+    // Whether the last atlas made took its painted sprites from the cache.
+    bool lastFromCache() const { return _lastFromCache; }
     // Counts the atlases made so far: a change means sprites may look different.
     unsigned bakes() const { return _bakes; }
     // The framebuffer of the page holding `texture`, for reading back in tests; 0 if none.
@@ -68,6 +73,7 @@ private:
     std::unordered_map<uint64_t, Baked> _atlases;
     uint64_t _frame = 0;
     unsigned _bakes = 0;
+    bool _lastFromCache = false;
 };
 
 } // namespace Platform::Gles

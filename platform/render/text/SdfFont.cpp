@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/CacheFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -41,16 +42,12 @@ const std::vector<uint32_t>& Codepoints() {
     return list;
 }
 
-// A cached atlas: this header, a record per glyph (every face's, in face and then code point order), the
-// pixels, then a checksum of everything before it. A change to the layout or to how fields are made gets
-// a new version, so that old files are made again rather than misread.
-constexpr char CacheMagic[8] = {'T', 'V', 'S', 'D', 'F', 'A', 'T', '1'};
+// A cached atlas (CacheFile's payload): this header, a record per glyph (every face's, in face and then
+// code point order), then the pixels. A change to the layout or to how fields are made gets a new
+// version, so that old files are made again rather than misread.
 constexpr uint32_t CacheVersion = 1;
-constexpr size_t MaxCacheBytes = 64u << 20;
 
 struct CacheHeader {
-    char magic[8];
-    uint64_t key;
     int32_t width, height;
     float solidU, solidV;
     uint32_t glyphCount;
@@ -60,36 +57,6 @@ struct CacheHeader {
 struct CacheGlyph {
     uint32_t face, codepoint;
     float u0, v0, u1, v1, x0, y0, x1, y1;
-};
-
-// A 64-bit hash, a word at a time (the font files are read whole anyway; this keeps hashing them cheap).
-class Hash {
-public:
-    void Add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            Mix(word);
-        }
-        uint64_t tail = 0;
-        std::memcpy(&tail, bytes + i, size - i);
-        Mix(tail ^ (uint64_t(size) << 56));
-    }
-    template <class T>
-    void Add(const T& value) {
-        Add(&value, sizeof value);
-    }
-    uint64_t value() const { return _value; }
-
-private:
-    void Mix(uint64_t word) {
-        _value ^= word + 0x9E3779B97F4A7C15ull + (_value << 6) + (_value >> 2);
-        _value *= 0xFF51AFD7ED558CCDull;
-        _value ^= _value >> 33;
-    }
-    uint64_t _value = 0xCBF29CE484222325ull;
 };
 
 } // namespace
@@ -166,15 +133,7 @@ SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake,
         _faces.push_back(std::move(face));
     }
     if (bake) {
-        bool cached = false;
-        if (!atlasCache.empty()) {
-            try {
-                cached = ReadAtlas(atlasCache);
-            } catch (const std::exception& error) {
-                Log::Warning("The font atlas cache {} cannot be read ({}); the atlas is made afresh.",
-                             atlasCache.string(), error.what());
-            }
-        }
+        const bool cached = !atlasCache.empty() && ReadAtlas(atlasCache);
         _atlasFromCache = cached;
         if (!cached) {
             const auto start = std::chrono::steady_clock::now();
@@ -183,12 +142,7 @@ SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake,
                 Log::Info("Font atlas made in {:.0f} ms",
                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                               .count());
-                try {
-                    WriteAtlas(atlasCache);
-                } catch (const std::exception& error) {
-                    Log::Warning("The font atlas cannot be cached in {}: {}", atlasCache.string(),
-                                 error.what());
-                }
+                WriteAtlas(atlasCache);
             }
         }
     }
@@ -311,7 +265,7 @@ void SdfFont::Bake() {
 }
 
 uint64_t SdfFont::AtlasKey() const {
-    Hash hash;
+    CacheFile::Hash hash;
     hash.Add(CacheVersion);
     hash.Add(BakedSize);
     hash.Add(Reach);
@@ -328,44 +282,31 @@ uint64_t SdfFont::AtlasKey() const {
 }
 
 bool SdfFont::ReadAtlas(const std::filesystem::path& file) {
-    auto bytes = AtomicFile::ReadAll(file, MaxCacheBytes);
-    if (!bytes) {
-        return false; // none made yet
+    auto payload = CacheFile::Read(file, "font-atlas", AtlasKey());
+    if (!payload) {
+        return false;
     }
     auto unusable = [&](const char* why) {
         Log::Warning("The font atlas cache {} is {}; the atlas is made afresh.", file.string(), why);
         return false;
     };
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-    const size_t size = bytes->size();
+    const auto* data = reinterpret_cast<const unsigned char*>(payload->data());
+    const size_t size = payload->size();
     CacheHeader header{};
-    if (size < sizeof header + sizeof(uint64_t)) {
+    if (size < sizeof header) {
         return unusable("cut short");
     }
     std::memcpy(&header, data, sizeof header);
-    if (std::memcmp(header.magic, CacheMagic, sizeof CacheMagic) != 0 || header.version != CacheVersion) {
-        return unusable("not an atlas of this version");
-    }
-    if (header.key != AtlasKey()) {
-        Log::Info("The font atlas cache was made from other fonts or settings; the atlas is made afresh.");
-        return false;
-    }
     size_t glyphCount = 0;
     for (const auto& face : _faces) {
         glyphCount += face->glyphs.size();
     }
-    const bool sizes = header.width == AtlasWidth && header.height >= 64 && header.height <= 16384 &&
-                       (header.height & (header.height - 1)) == 0 && header.glyphCount == glyphCount;
+    const bool sizes = header.version == CacheVersion && header.width == AtlasWidth && header.height >= 64 &&
+                       header.height <= 16384 && (header.height & (header.height - 1)) == 0 &&
+                       header.glyphCount == glyphCount;
     const size_t pixelCount = sizes ? size_t(header.width) * size_t(header.height) : 0;
-    if (!sizes || size != sizeof header + glyphCount * sizeof(CacheGlyph) + pixelCount + sizeof(uint64_t)) {
-        return unusable("damaged (its sizes do not add up)");
-    }
-    Hash check;
-    check.Add(data, size - sizeof(uint64_t));
-    uint64_t stored = 0;
-    std::memcpy(&stored, data + size - sizeof stored, sizeof stored);
-    if (stored != check.value()) {
-        return unusable("damaged (its checksum does not hold)");
+    if (!sizes || size != sizeof header + glyphCount * sizeof(CacheGlyph) + pixelCount) {
+        return unusable("not of this atlas's sizes");
     }
     // Every record names the glyph it belongs to, in the order they are written.
     std::vector<std::pair<Glyph*, CacheGlyph>> records;
@@ -382,7 +323,7 @@ bool SdfFont::ReadAtlas(const std::filesystem::path& file) {
             std::memcpy(&record, at, sizeof record);
             at += sizeof record;
             if (record.face != faceNumber || record.codepoint != codepoint) {
-                return unusable("damaged (its glyphs are out of order)");
+                return unusable("of glyphs out of order");
             }
             records.emplace_back(&glyph->second, record);
         }
@@ -401,9 +342,7 @@ bool SdfFont::ReadAtlas(const std::filesystem::path& file) {
 
 void SdfFont::WriteAtlas(const std::filesystem::path& file) const {
     CacheHeader header{};
-    std::memcpy(header.magic, CacheMagic, sizeof CacheMagic);
     header.version = CacheVersion;
-    header.key = AtlasKey();
     header.width = _atlasWidth;
     header.height = _atlasHeight;
     header.solidU = _solidU;
@@ -420,23 +359,14 @@ void SdfFont::WriteAtlas(const std::filesystem::path& file) const {
         }
     }
     header.glyphCount = uint32_t(records.size());
-    std::vector<std::byte> bytes(sizeof header + records.size() * sizeof(CacheGlyph) + _pixels.size() +
-                                 sizeof(uint64_t));
-    std::byte* out = bytes.data();
+    std::vector<std::byte> payload(sizeof header + records.size() * sizeof(CacheGlyph) + _pixels.size());
+    std::byte* out = payload.data();
     std::memcpy(out, &header, sizeof header);
     out += sizeof header;
     std::memcpy(out, records.data(), records.size() * sizeof(CacheGlyph));
     out += records.size() * sizeof(CacheGlyph);
     std::memcpy(out, _pixels.data(), _pixels.size());
-    out += _pixels.size();
-    Hash check;
-    check.Add(bytes.data(), bytes.size() - sizeof(uint64_t));
-    const uint64_t sum = check.value();
-    std::memcpy(out, &sum, sizeof sum);
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path());
-    }
-    AtomicFile::Write(file, bytes);
+    CacheFile::Write(file, "font-atlas", AtlasKey(), payload);
 }
 
 const SdfFont::Metrics& SdfFont::metrics(int face) const {
