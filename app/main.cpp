@@ -98,7 +98,10 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
             return App::RuntimeFailure;
         }
         // The font's atlas and the interface's sprites are made once and kept for later starts.
-        Platform::Gles::GlesRenderer::SetCacheFolder(Platform::DataFolder::Path() / "cache");
+        // The build makes them beside the executable, so that a first launch finds them too.
+        Platform::Gles::GlesRenderer::SetCacheFolder(Platform::DataFolder::Path() / "cache",
+                                                     std::filesystem::path(SelfPath("")).parent_path() /
+                                                         "shipped-cache");
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
@@ -186,6 +189,16 @@ int main(int argc, char** argv) {
     }
     if (options.command == "tool") {
         return App::RunToolCommand(options.tool);
+    }
+    if (options.command == "cache") {
+        try {
+            Content::Theme::Get(); // it names the faces
+            Platform::Gles::GlesRenderer::MakeCaches(options.cacheFolder);
+            return App::Success;
+        } catch (const std::exception& error) {
+            Platform::Log::Error("The start-up caches cannot be made: {}", error.what());
+            return App::RuntimeFailure;
+        }
     }
     // A gallery keeps to fresh data folders of its own.
     if (options.command == "gallery") {

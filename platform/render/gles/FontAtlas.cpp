@@ -9,7 +9,7 @@ namespace Platform::Gles {
 namespace {
 
 std::mutex mutex;
-std::filesystem::path cacheFile; // guarded by `mutex`
+std::filesystem::path cacheFile, shippedFile; // guarded by `mutex`
 
 // Making the fields takes a while; renderers made one after another (tests, a window remade) share
 // them.
@@ -20,7 +20,7 @@ std::shared_ptr<const SdfFont> Shared(const std::vector<std::string>& files) {
     if (auto found = cache[files].lock()) {
         return found;
     }
-    auto font = std::make_shared<const SdfFont>(files, true, cacheFile);
+    auto font = std::make_shared<const SdfFont>(files, true, cacheFile, shippedFile);
     cache[files] = font;
     last = font;
     return font;
@@ -28,9 +28,10 @@ std::shared_ptr<const SdfFont> Shared(const std::vector<std::string>& files) {
 
 } // namespace
 
-void FontAtlas::SetCacheFile(std::filesystem::path file) {
+void FontAtlas::SetCacheFile(std::filesystem::path file, std::filesystem::path shipped) {
     std::lock_guard lock(mutex);
     cacheFile = std::move(file);
+    shippedFile = std::move(shipped);
 }
 
 std::vector<std::string> FontAtlas::DefaultFaces() {

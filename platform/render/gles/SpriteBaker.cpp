@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace Platform::Gles {
 namespace {
@@ -92,76 +94,101 @@ const SpriteBaker::Region* SpriteBaker::Find(const SpriteAtlas& atlas, const Spr
     return region == it->second.regions.end() ? nullptr : &region->second;
 }
 
-void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache) {
-    ++_bakes;
-    Baked& baked = _atlases[atlas.InstanceId()];
-    std::unordered_map<std::string, Region> previous = std::move(baked.regions);
-    baked.regions.clear();
-    baked.revision = atlas.revision();
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    struct Job {
-        const std::string* name;
-        const Sprite* sprite;
-        Region region;
-        std::vector<unsigned char> pixels;
-    };
-    std::vector<Job> jobs;
-    for (const auto& [name, sprite] : atlas.sprites()) {
-        float scale = std::min(1.0f, float(MaxSpritePixels) / std::max({sprite.size.x, sprite.size.y, 1.0f}));
-        int width = std::max(4, int(std::lround(sprite.size.x * scale)));
-        int height = std::max(4, int(std::lround(sprite.size.y * scale)));
-        // A sprite made before at the same size keeps its place (a changed atlas usually only grew).
-        auto old = previous.find(name);
-        Region region =
-            old != previous.end() && int(old->second.pixels.x) == width && int(old->second.pixels.y) == height
-                ? old->second
-                : Allocate(width, height);
-        if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
-            MakeMesh(sprite, region);
-        } else {
-            jobs.push_back({&name, &sprite, region, {}});
-        }
-        baked.regions[name] = region;
+namespace {
+
+// A painted (or shaped) sprite's pixels to make: everything but mesh previews, which need GL.
+struct PaintJob {
+    const std::string* name;
+    const Sprite* sprite;
+    int width, height;
+    std::vector<unsigned char> pixels;
+};
+
+bool MadeFromMesh(const Sprite& sprite) {
+    return sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty();
+}
+
+// The size a sprite is made at.
+std::pair<int, int> MadeSize(const Sprite& sprite) {
+    float scale = std::min(1.0f, float(MaxSpritePixels) / std::max({sprite.size.x, sprite.size.y, 1.0f}));
+    return {std::max(4, int(std::lround(sprite.size.x * scale))),
+            std::max(4, int(std::lround(sprite.size.y * scale)))};
+}
+
+// What the jobs' pixels depend on: painters are part of this program, so its build id, then each
+// sprite's name, kind and sizes, in order. Nothing when the program has no build id to go by.
+std::optional<uint64_t> CacheKey(const std::vector<PaintJob>& jobs) {
+    if (CacheFile::ProgramBuildId().empty()) {
+        return std::nullopt;
     }
-    // The other sprites' pixels are plain arithmetic (painters are pure functions of the point, part of
-    // this program): a cache made by this same build with the same sprites holds them, or they are made
-    // on a few threads at once, each job by one of them. Either way they are uploaded here in order.
-    size_t cacheBytes = 0;
     CacheFile::Hash hash;
     hash.Add(SpriteCacheVersion);
     hash.Add(CacheFile::ProgramBuildId().data(), CacheFile::ProgramBuildId().size());
-    for (const Job& job : jobs) {
+    for (const PaintJob& job : jobs) {
         hash.Add(job.name->data(), job.name->size());
         hash.Add(int(job.sprite->source));
         hash.Add(job.sprite->size);
         hash.Add(job.sprite->cornerRadius);
-        hash.Add(job.region.pixels);
-        cacheBytes += size_t(job.region.pixels.x) * size_t(job.region.pixels.y) * 4;
+        hash.Add(job.width);
+        hash.Add(job.height);
     }
-    const bool cacheable = !cache.empty() && !CacheFile::ProgramBuildId().empty();
-    if (auto cached = cacheable ? CacheFile::Read(cache, "ui-sprites", hash.value()) : std::nullopt;
-        cached && cached->size() == cacheBytes) {
+    return hash.value();
+}
+
+size_t CacheBytes(const std::vector<PaintJob>& jobs) {
+    size_t bytes = 0;
+    for (const PaintJob& job : jobs) {
+        bytes += size_t(job.width) * size_t(job.height) * 4;
+    }
+    return bytes;
+}
+
+// Fills the jobs from the first file that holds them; false when none does.
+bool ReadCache(std::vector<PaintJob>& jobs, const std::vector<std::filesystem::path>& files) {
+    auto key = CacheKey(jobs);
+    if (!key) {
+        return false;
+    }
+    for (const auto& file : files) {
+        if (file.empty()) {
+            continue;
+        }
+        auto cached = CacheFile::Read(file, "ui-sprites", *key);
+        if (!cached || cached->size() != CacheBytes(jobs)) {
+            continue;
+        }
         const auto* at = reinterpret_cast<const unsigned char*>(cached->data());
-        for (Job& job : jobs) {
-            size_t bytes = size_t(job.region.pixels.x) * size_t(job.region.pixels.y) * 4;
+        for (PaintJob& job : jobs) {
+            size_t bytes = size_t(job.width) * size_t(job.height) * 4;
             job.pixels.assign(at, at + bytes);
             at += bytes;
-            Upload(job.region, job.pixels);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        _lastFromCache = true;
+        return true;
+    }
+    return false;
+}
+
+void WriteCache(const std::vector<PaintJob>& jobs, const std::filesystem::path& file) {
+    auto key = CacheKey(jobs);
+    if (!key || file.empty()) {
         return;
     }
-    _lastFromCache = false;
+    std::vector<std::byte> payload;
+    payload.reserve(CacheBytes(jobs));
+    for (const PaintJob& job : jobs) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(job.pixels.data());
+        payload.insert(payload.end(), bytes, bytes + job.pixels.size());
+    }
+    CacheFile::Write(file, "ui-sprites", *key, payload);
+}
+
+// The jobs' pixels are plain arithmetic (painters are pure functions of the point): they are made on a
+// few threads at once, each job by one of them.
+void PaintAll(std::vector<PaintJob>& jobs) {
     std::atomic<size_t> next{0};
     auto paint = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].pixels =
-                Pixels(*jobs[i].sprite, int(jobs[i].region.pixels.x), int(jobs[i].region.pixels.y));
+            jobs[i].pixels = SpriteBaker::Pixels(*jobs[i].sprite, jobs[i].width, jobs[i].height);
         }
     };
     const unsigned threads = jobs.size() < 8 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -173,19 +200,64 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& ca
     for (auto& helper : helpers) {
         helper.join();
     }
-    std::vector<std::byte> made;
-    if (cacheable) {
-        made.reserve(cacheBytes);
-    }
-    for (const Job& job : jobs) {
-        Upload(job.region, job.pixels);
-        if (cacheable) {
-            const auto* bytes = reinterpret_cast<const std::byte*>(job.pixels.data());
-            made.insert(made.end(), bytes, bytes + job.pixels.size());
+}
+
+} // namespace
+
+void SpriteBaker::MakeCache(const SpriteAtlas& atlas, const std::filesystem::path& file) {
+    std::vector<PaintJob> jobs;
+    for (const auto& [name, sprite] : atlas.sprites()) {
+        if (!MadeFromMesh(sprite)) {
+            auto [width, height] = MadeSize(sprite);
+            jobs.push_back({&name, &sprite, width, height, {}});
         }
     }
-    if (cacheable) {
-        CacheFile::Write(cache, "ui-sprites", hash.value(), made);
+    if (!ReadCache(jobs, {file})) {
+        PaintAll(jobs);
+        WriteCache(jobs, file);
+    }
+}
+
+void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache,
+                       const std::filesystem::path& shipped) {
+    ++_bakes;
+    Baked& baked = _atlases[atlas.InstanceId()];
+    std::unordered_map<std::string, Region> previous = std::move(baked.regions);
+    baked.regions.clear();
+    baked.revision = atlas.revision();
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::vector<PaintJob> jobs;
+    std::vector<Region> regions; // the jobs'
+    for (const auto& [name, sprite] : atlas.sprites()) {
+        auto [width, height] = MadeSize(sprite);
+        // A sprite made before at the same size keeps its place (a changed atlas usually only grew).
+        auto old = previous.find(name);
+        Region region =
+            old != previous.end() && int(old->second.pixels.x) == width && int(old->second.pixels.y) == height
+                ? old->second
+                : Allocate(width, height);
+        if (MadeFromMesh(sprite)) {
+            MakeMesh(sprite, region);
+        } else {
+            jobs.push_back({&name, &sprite, width, height, {}});
+            regions.push_back(region);
+        }
+        baked.regions[name] = region;
+    }
+    // The other sprites come from the cache when this same build made them before (or at build time),
+    // or are made now and cached; either way they are uploaded here in order.
+    _lastFromCache = !cache.empty() && ReadCache(jobs, {cache, shipped});
+    if (!_lastFromCache) {
+        PaintAll(jobs);
+        if (!cache.empty()) {
+            WriteCache(jobs, cache);
+        }
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Upload(regions[i], jobs[i].pixels);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

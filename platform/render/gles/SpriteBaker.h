@@ -39,9 +39,15 @@ public:
     // atlas lacks.
     const Region* Find(const SpriteAtlas& atlas, const Sprite& sprite);
     // Makes every sprite of an atlas now (start-up), so the first frame that shows one does not stall.
-    // With `cache` (a CacheFile), sprites this build made before with the same sizes are taken from it,
-    // and what is made is written there.
-    void Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache = {});
+    // With `cache` (a CacheFile), sprites this build made before with the same sizes are taken from it
+    // (or else from `shipped`, made by MakeCache when the game was built, never written), and what is
+    // made is written there.
+    void Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache = {},
+              const std::filesystem::path& shipped = {});
+    // Makes the cache Bake reads for `atlas` into `file` (its mesh previews are left to Bake); no GL.
+    static void MakeCache(const SpriteAtlas& atlas, const std::filesystem::path& file);
+    // The RGBA pixels of a sprite that is not a mesh; no GL (safe on any thread for pure painters).
+    static std::vector<unsigned char> Pixels(const Sprite& sprite, int width, int height);
     size_t pageCount() const { return _pages.size(); }
     // Whether the last atlas made took its painted sprites from the cache.
     bool lastFromCache() const { return _lastFromCache; }
@@ -63,8 +69,6 @@ private:
     };
 
     Region Allocate(int width, int height);
-    // The RGBA pixels of a sprite that is not a mesh; no GL (safe on any thread for pure painters).
-    static std::vector<unsigned char> Pixels(const Sprite& sprite, int width, int height);
     void Upload(const Region& region, const std::vector<unsigned char>& pixels);
     void MakeMesh(const Sprite& sprite, const Region& region);
 

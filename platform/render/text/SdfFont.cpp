@@ -91,7 +91,7 @@ std::vector<unsigned char> SdfFont::ReadFile(const std::string& file) {
 }
 
 SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake,
-                 const std::filesystem::path& atlasCache) {
+                 const std::filesystem::path& atlasCache, const std::filesystem::path& shippedAtlas) {
     if (faceFiles.empty()) {
         throw std::runtime_error("a font needs at least one face");
     }
@@ -133,7 +133,8 @@ SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake,
         _faces.push_back(std::move(face));
     }
     if (bake) {
-        const bool cached = !atlasCache.empty() && ReadAtlas(atlasCache);
+        const bool cached = (!atlasCache.empty() && ReadAtlas(atlasCache)) ||
+                            (!shippedAtlas.empty() && ReadAtlas(shippedAtlas));
         _atlasFromCache = cached;
         if (!cached) {
             const auto start = std::chrono::steady_clock::now();

@@ -44,10 +44,12 @@ public:
     //
     // Making the atlas is the slow part of a window's start. With `atlasCache`, an atlas that file holds
     // is taken instead when it was made from the same font bytes with the same parameters and reads back
-    // whole (its checksum holds); otherwise the atlas is made and the file written afresh. A cache that
-    // cannot be read or written costs only the time: the atlas is made as without one.
+    // whole (its checksum holds), or else one `shippedAtlas` holds (made when the game was built; only
+    // read); otherwise the atlas is made and `atlasCache` written afresh. A cache that cannot be read or
+    // written costs only the time: the atlas is made as without one.
     explicit SdfFont(const std::vector<std::string>& faceFiles, bool bake = true,
-                     const std::filesystem::path& atlasCache = {});
+                     const std::filesystem::path& atlasCache = {},
+                     const std::filesystem::path& shippedAtlas = {});
     ~SdfFont();
     SdfFont(const SdfFont&) = delete;
     SdfFont& operator=(const SdfFont&) = delete;

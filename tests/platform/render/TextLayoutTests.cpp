@@ -130,6 +130,21 @@ TEST(SdfFontTest, TheAtlasCacheIsTakenOnlyWhenWholeAndOfTheSameFonts) {
     EXPECT_FALSE(body.atlasFromCache());
     EXPECT_TRUE(SdfFont(other, true, cache).atlasFromCache());
     EXPECT_FALSE(SdfFont(faces, true, cache).atlasFromCache());
+    // The atlas made when the game was built serves when the cache has none; it is only ever read.
+    const auto shipped = folder.path() / "shipped" / "font-atlas";
+    std::filesystem::create_directories(shipped.parent_path());
+    std::filesystem::copy_file(cache, shipped);
+    std::filesystem::remove(cache);
+    const auto shippedTime = std::filesystem::last_write_time(shipped);
+    {
+        const SdfFont fromShipped(faces, true, cache, shipped);
+        EXPECT_TRUE(fromShipped.atlasFromCache());
+        EXPECT_TRUE(sameAtlas(fromShipped));
+        EXPECT_FALSE(std::filesystem::exists(cache));
+        const SdfFont otherFonts(other, true, cache, shipped);
+        EXPECT_FALSE(otherFonts.atlasFromCache());
+        EXPECT_EQ(std::filesystem::last_write_time(shipped), shippedTime);
+    }
     // A folder where the file should be: nothing can be read or written, and the font is still made.
     std::filesystem::remove(cache);
     std::filesystem::create_directories(cache);
