@@ -1,8 +1,8 @@
 // The game's start, timed from outside: from spawning `tolvane play` to its log line that the first frame
 // was drawn and shown (the window finishes that frame before it logs), median of several launches. In a
 // window, on SDL's offscreen video driver and Mesa's software renderer; headless, with no window at all.
-// A first launch starts on an empty data folder (nothing made before: the font's atlas is made then); a
-// later launch on the folder a launch before it left. Targets in bench/print-figures.
+// A first launch starts on an empty data folder (only what the build made beside the game, the shipped
+// caches, is there); a later launch on the folder a launch before it left. Targets in bench/print-figures.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
