@@ -19,7 +19,7 @@ AudioSystem& AudioSystem::Install(Engine& engine, AudioOutput output) {
     } else if (output == AudioOutput::SdlInBackground) {
         // The device opens beside the game's start; its name is logged once it is open.
         return engine.AddSystem<AudioSystem>(std::make_unique<DeferredAudioBackend>(
-            []() -> std::unique_ptr<IAudioBackend> { return SdlAudioBackend::Open(); }));
+            []() -> std::unique_ptr<IAudioBackend> { return SdlAudioBackend::OpenOnSdlThread(); }));
     }
     if (!backend) {
         backend = std::make_unique<NullAudioBackend>();
