@@ -80,6 +80,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                         "Window sizes, WxH,WxH,... (default: phones 9:16 to 9:21, 3:4)");
     gallery->add_flag("--single", options.gallery.single, "Internal: play the first size in this process")
         ->group("");
+    auto* cache = app.add_subcommand("cache", "The window's start-up caches (no game runs)");
+    cache->require_subcommand(1);
+    auto* cacheMake = cache->add_subcommand(
+        "make",
+        "Make the font's atlas and the interface's sprites into DIR, as the build does beside the game");
+    cacheMake->add_option("DIR", options.cacheFolder, "Folder for the caches")->required();
     auto* save = app.add_subcommand("save", "Inspect and convert save files (no game runs)");
     save->require_subcommand(1);
     auto* dump = save->add_subcommand("dump", "Print a save file's object graph as JSON");
@@ -213,6 +219,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options) {
                          gallerySizes.c_str());
             return BadArguments;
         }
+        level = "warning";
+    }
+    if (cacheMake->parsed()) {
+        options.command = "cache";
         level = "warning";
     }
     if (save->parsed()) {

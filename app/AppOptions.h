@@ -34,6 +34,7 @@ struct AppOptions {
     Sim::SweepOptions sweepOptions;
     ToolCommand tool;         // `level check|preview`, `fold check` (command "tool")
     Gallery::Options gallery; // `gallery DIR [--sizes WxH,...]` (command "gallery")
+    std::string cacheFolder;  // `cache make DIR` (command "cache")
 };
 
 enum ExitCode { Success = 0, RuntimeFailure = 1, BadArguments = 2 };

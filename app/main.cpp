@@ -15,6 +15,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/gles/GlesRenderer.h"
 #include "platform/render/gles/SdlWindow.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
@@ -22,6 +23,7 @@
 #include "platform/storage/Preferences.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,27 @@ public:
             Platform::Engine::Current().RequestQuit();
         }
     }
+};
+
+// The process's own start, near enough: the first static initialisation of this program (the dynamic
+// loader's work before it is not counted here; the start-up benchmark times from the spawn).
+const auto programStart = std::chrono::steady_clock::now();
+
+// Logs once, after the first frame has been drawn and shown (the window finishes its first frame before
+// it returns): the mark the start-up benchmark waits for. Added after the window, so it renders after it.
+class FirstFrameMark final : public Platform::EngineSystem {
+public:
+    void OnRender() override {
+        if (!_shown) {
+            _shown = true;
+            auto elapsed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart);
+            Platform::Log::Info("First frame shown {:.0f} ms after the program started", elapsed.count());
+        }
+    }
+
+private:
+    bool _shown = false;
 };
 
 // This program's own file, to run it again (a gallery plays each size in a process of its own).
@@ -74,6 +97,11 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
             Platform::Log::Error("The interface's theme cannot be read: {}", error.what());
             return App::RuntimeFailure;
         }
+        // The font's atlas and the interface's sprites are made once and kept for later starts.
+        // The build makes them beside the executable, so that a first launch finds them too.
+        Platform::Gles::GlesRenderer::SetCacheFolder(Platform::DataFolder::Path() / "cache",
+                                                     std::filesystem::path(SelfPath("")).parent_path() /
+                                                         "shipped-cache");
         Platform::Gles::SdlWindow::Settings settings;
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
@@ -102,11 +130,12 @@ int Play(const App::AppOptions& options, Platform::InputScript::Script script) {
         recorder = &engine.AddSystem<Platform::InputRecorder>(options.record);
     }
     engine.AddSystem<SignalWatcher>();
+    engine.AddSystem<FirstFrameMark>();
     Platform::Preferences::SaveOnQuit(engine);
     // Sound plays in a window; headless runs and screenshots stay silent.
     bool audible = window != nullptr && !screenshot;
-    Platform::AudioSystem::Install(engine,
-                                   audible ? Platform::AudioOutput::Sdl : Platform::AudioOutput::Null);
+    Platform::AudioSystem::Install(engine, audible ? Platform::AudioOutput::SdlInBackground
+                                                   : Platform::AudioOutput::Null);
     Content::RegisterScenes(engine.scenes());
     engine.StartScene(Content::BootScene::Name);
 
@@ -160,6 +189,16 @@ int main(int argc, char** argv) {
     }
     if (options.command == "tool") {
         return App::RunToolCommand(options.tool);
+    }
+    if (options.command == "cache") {
+        try {
+            Content::Theme::Get(); // it names the faces
+            Platform::Gles::GlesRenderer::MakeCaches(options.cacheFolder);
+            return App::Success;
+        } catch (const std::exception& error) {
+            Platform::Log::Error("The start-up caches cannot be made: {}", error.what());
+            return App::RuntimeFailure;
+        }
     }
     // A gallery keeps to fresh data folders of its own.
     if (options.command == "gallery") {

@@ -13,6 +13,9 @@ namespace Platform {
 enum class AudioOutput {
     Null, // silent: headless runs, simulations and tests
     Sdl,  // the sound device through SDL_mixer
+    // The same, opened on a thread of its own while the game starts (DeferredAudioBackend): what a
+    // window plays through. Voices started before the device is open sound once it is.
+    SdlInBackground,
 };
 
 // The engine's audio output: the back end that sources send their voices to. Once per frame, at the

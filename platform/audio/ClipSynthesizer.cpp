@@ -233,7 +233,13 @@ std::unique_ptr<AudioClip> ClipSynthesizer::Render(std::string name, std::string
     if (layers == recipe.end() || !layers->is_array()) {
         Fail("\"layers\" is not a list");
     }
-    std::vector<double> mix;
+    // The whole recipe is read (and any fault in it raised) now; only the samples wait for first use.
+    struct Layer {
+        Voice voice;
+        std::vector<Tone> tones;
+    };
+    std::vector<Layer> parsed;
+    size_t mixSize = 0;
     for (const Json& layer : *layers) {
         if (!layer.is_object()) {
             Fail("a layer is not an object");
@@ -247,13 +253,15 @@ std::unique_ptr<AudioClip> ClipSynthesizer::Render(std::string name, std::string
         voice.lowpass = Number(layer, "lowpass", 0, 0, 100000);
         voice.duty = Number(layer, "duty", 0.5, 0.01, 0.99);
         voice.seed = uint32_t(Number(layer, "seed", 1, 1, 4294967295.0));
-        uint32_t noise = voice.seed;
-        for (const Tone& tone : ParseTones(layer)) {
-            RenderTone(voice, tone, rate, noise, mix);
+        std::vector<Tone> tones = ParseTones(layer);
+        for (const Tone& tone : tones) {
+            mixSize = std::max(mixSize, size_t(std::llround(tone.start * rate)) +
+                                            size_t(std::llround(tone.duration * rate)));
         }
+        parsed.push_back({voice, std::move(tones)});
     }
     double length = Number(recipe, "length", -1, 0, MaximumLength);
-    size_t frames = length >= 0 ? size_t(std::llround(length * rate)) : mix.size();
+    size_t frames = length >= 0 ? size_t(std::llround(length * rate)) : mixSize;
     bool loop = false;
     if (auto it = recipe.find("loop"); it != recipe.end()) {
         if (!it->is_boolean()) {
@@ -261,18 +269,28 @@ std::unique_ptr<AudioClip> ClipSynthesizer::Render(std::string name, std::string
         }
         loop = it->get<bool>();
     }
-    std::vector<float> data(frames, 0.0f);
-    for (size_t i = 0; i < mix.size(); ++i) {
-        if (i < frames) {
-            data[i] += float(mix[i] * gain);
-        } else if (loop && frames > 0) {
-            data[i % frames] += float(mix[i] * gain);
+    auto render = [parsed = std::move(parsed), rate, gain, loop, frames] {
+        std::vector<double> mix;
+        for (const Layer& layer : parsed) {
+            uint32_t noise = layer.voice.seed;
+            for (const Tone& tone : layer.tones) {
+                RenderTone(layer.voice, tone, rate, noise, mix);
+            }
         }
-    }
-    for (float& sample : data) {
-        sample = std::clamp(sample, -1.0f, 1.0f);
-    }
-    return std::make_unique<AudioClip>(std::move(name), rate, 1, std::move(data));
+        std::vector<float> data(frames, 0.0f);
+        for (size_t i = 0; i < mix.size(); ++i) {
+            if (i < frames) {
+                data[i] += float(mix[i] * gain);
+            } else if (loop && frames > 0) {
+                data[i % frames] += float(mix[i] * gain);
+            }
+        }
+        for (float& sample : data) {
+            sample = std::clamp(sample, -1.0f, 1.0f);
+        }
+        return data;
+    };
+    return std::make_unique<AudioClip>(std::move(name), rate, 1, int64_t(frames), std::move(render));
 }
 
 } // namespace Platform

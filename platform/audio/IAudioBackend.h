@@ -30,6 +30,9 @@ public:
     // Voices started and not yet stopped or ended, and of those the ones not paused (diagnostics, tests).
     virtual int VoiceCount() const = 0;
     virtual int SoundingVoiceCount() const = 0;
+
+    // Once a frame, before the sources are brought up to date (a back end that opens late starts here).
+    virtual void Update() {}
 };
 
 } // namespace Platform

@@ -60,6 +60,21 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
     return backend;
 }
 
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::OpenOnSdlThread() {
+    std::unique_ptr<SdlAudioBackend> opened;
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) -> int {
+            *static_cast<std::unique_ptr<SdlAudioBackend>*>(data) = Open();
+            return 0;
+        },
+        "tolvane-audio-open", &opened);
+    if (thread == nullptr) {
+        return Open();
+    }
+    SDL_WaitThread(thread, nullptr);
+    return opened;
+}
+
 SdlAudioBackend::SdlAudioBackend(std::string driver) : _driver(std::move(driver)) {}
 
 SdlAudioBackend::~SdlAudioBackend() {

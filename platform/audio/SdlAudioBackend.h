@@ -24,6 +24,9 @@ public:
     // Opens the sound device. With no usable device it retries on SDL's "dummy" driver (logged as a
     // warning); returns null, with a warning saying why, when SDL audio cannot start at all.
     static std::unique_ptr<SdlAudioBackend> Open();
+    // Open, from any thread: it runs on a thread SDL makes, so that what SDL keeps per thread (its error
+    // text) is freed with it.
+    static std::unique_ptr<SdlAudioBackend> OpenOnSdlThread();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

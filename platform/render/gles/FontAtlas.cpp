@@ -8,23 +8,31 @@
 namespace Platform::Gles {
 namespace {
 
+std::mutex mutex;
+std::filesystem::path cacheFile, shippedFile; // guarded by `mutex`
+
 // Making the fields takes a while; renderers made one after another (tests, a window remade) share
 // them.
 std::shared_ptr<const SdfFont> Shared(const std::vector<std::string>& files) {
-    static std::mutex mutex;
     static std::map<std::vector<std::string>, std::weak_ptr<const SdfFont>> cache;
     static std::shared_ptr<const SdfFont> last; // keeps the latest alive between renderers
     std::lock_guard lock(mutex);
     if (auto found = cache[files].lock()) {
         return found;
     }
-    auto font = std::make_shared<const SdfFont>(files);
+    auto font = std::make_shared<const SdfFont>(files, true, cacheFile, shippedFile);
     cache[files] = font;
     last = font;
     return font;
 }
 
 } // namespace
+
+void FontAtlas::SetCacheFile(std::filesystem::path file, std::filesystem::path shipped) {
+    std::lock_guard lock(mutex);
+    cacheFile = std::move(file);
+    shippedFile = std::move(shipped);
+}
 
 std::vector<std::string> FontAtlas::DefaultFaces() {
     return FontFaces::Files();

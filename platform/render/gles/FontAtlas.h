@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
 
     // The interface's faces (FontFaces), by face number.
     static std::vector<std::string> DefaultFaces();
+    // Where atlases made from now on are cached between runs (SdfFont's `atlasCache`, and the one made
+    // at build time, `shippedAtlas`); empty, the
+    // default: nowhere, each process makes its own. The game points it into its data folder.
+    static void SetCacheFile(std::filesystem::path file, std::filesystem::path shipped = {});
 
     const SdfFont& font() const { return *_font; }
     GLuint texture() const { return _texture; }

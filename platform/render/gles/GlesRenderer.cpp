@@ -6,17 +6,48 @@
 #include "platform/ui/UiSprites.h"
 
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 namespace Platform::Gles {
 namespace {
 
 // An interface of at least this many screens of quads (a window and its backdrop) is worth a layer.
 constexpr float LayerArea = 1.1f;
+constexpr const char* FontAtlasCache = "font-atlas";
+constexpr const char* SpritesCache = "ui-sprites";
+
+std::mutex cacheMutex;
+std::filesystem::path cacheFolder, shippedFolder; // guarded by `cacheMutex`
+
+std::filesystem::path In(const std::filesystem::path& folder, const char* name) {
+    return folder.empty() ? std::filesystem::path() : folder / name;
+}
 
 } // namespace
 
+void GlesRenderer::SetCacheFolder(const std::filesystem::path& folder, const std::filesystem::path& shipped) {
+    {
+        std::lock_guard lock(cacheMutex);
+        cacheFolder = folder;
+        shippedFolder = shipped;
+    }
+    FontAtlas::SetCacheFile(In(folder, FontAtlasCache), In(shipped, FontAtlasCache));
+}
+
+void GlesRenderer::MakeCaches(const std::filesystem::path& folder) {
+    const SdfFont font(FontAtlas::DefaultFaces(), true, folder / FontAtlasCache);
+    SpriteBaker::MakeCache(UiSprites::Atlas(), folder / SpritesCache);
+}
+
 GlesRenderer::GlesRenderer() : _font(FontAtlas::DefaultFaces()), _sprites(_scene), _ui(_font, _sprites) {
-    _sprites.Bake(UiSprites::Atlas());
+    std::filesystem::path cache, shipped;
+    {
+        std::lock_guard lock(cacheMutex);
+        cache = In(cacheFolder, SpritesCache);
+        shipped = In(shippedFolder, SpritesCache);
+    }
+    _sprites.Bake(UiSprites::Atlas(), cache, shipped);
 }
 
 int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSignature) {

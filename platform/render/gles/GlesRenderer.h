@@ -9,6 +9,7 @@
 #include "platform/render/gles/UiRenderer.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace Platform::Gles {
 class GlesRenderer {
 public:
     GlesRenderer();
+
+    // Where renderers made from now on keep what is slow to make between runs (the font's atlas, the
+    // interface's sprites); empty, the default: nowhere. The game points it into its data folder.
+    // `shipped` holds the same made when the game was built (MakeCaches), read when the cache has none.
+    static void SetCacheFolder(const std::filesystem::path& folder,
+                               const std::filesystem::path& shipped = {});
+    // Makes those caches into `folder` for the interface's faces and sprites; no GL (the build runs it).
+    static void MakeCaches(const std::filesystem::path& folder);
 
     // Draws a frame of `width` x `height` pixels; returns its draw calls. With `unlessSignature`, a frame
     // of that signature is not drawn at all (the caller shows it already): -1 then.

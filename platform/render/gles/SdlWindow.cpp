@@ -32,6 +32,7 @@ struct SdlWindow::Handles {
     // adds the debug panels) are attached at the next frame drawn.
     size_t overlaysAttached = 0;
     bool drawEveryFrame = true;
+    bool firstShown = false;
     // The signature of the frame the window shows, once one was swapped in.
     std::optional<uint64_t> shown;
 
@@ -354,6 +355,11 @@ void SdlWindow::OnRender() {
         WindowOverlay::List()[i]->Draw();
     }
     SDL_GL_SwapWindow(_handles->window);
+    if (!_handles->firstShown) {
+        // The first frame is done before the start counts as over (the start-up time is measured to it).
+        glFinish();
+        _handles->firstShown = true;
+    }
     _handles->shown = _handles->renderer->lastSignature();
     // A swap of a surface nobody shows (the offscreen driver's) hands the software renderer nothing to
     // finish: without a flush it would keep every frame's commands and buffers queued, and grow.

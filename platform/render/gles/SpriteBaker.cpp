@@ -2,12 +2,17 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/gles/SceneRenderer.h"
+#include "platform/storage/CacheFile.h"
 #include "platform/ui/SpriteAtlas.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <thread>
+#include <utility>
 
 namespace Platform::Gles {
 namespace {
@@ -15,6 +20,8 @@ namespace {
 constexpr int PageSize = 1024;
 constexpr int MaxSpritePixels = 256; // larger sprites are made at this size and drawn scaled
 constexpr int Gutter = 2;
+// A new way of making sprites gets a new number, so that cached ones are made again.
+constexpr uint32_t SpriteCacheVersion = 1;
 
 // Coverage of a rounded rectangle at a pixel centre, antialiased over one pixel.
 float RoundedCoverage(float px, float py, float width, float height, float radius) {
@@ -87,7 +94,132 @@ const SpriteBaker::Region* SpriteBaker::Find(const SpriteAtlas& atlas, const Spr
     return region == it->second.regions.end() ? nullptr : &region->second;
 }
 
-void SpriteBaker::Bake(const SpriteAtlas& atlas) {
+namespace {
+
+// A painted (or shaped) sprite's pixels to make: everything but mesh previews, which need GL.
+struct PaintJob {
+    const std::string* name;
+    const Sprite* sprite;
+    int width, height;
+    std::vector<unsigned char> pixels;
+};
+
+bool MadeFromMesh(const Sprite& sprite) {
+    return sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty();
+}
+
+// The size a sprite is made at.
+std::pair<int, int> MadeSize(const Sprite& sprite) {
+    float scale = std::min(1.0f, float(MaxSpritePixels) / std::max({sprite.size.x, sprite.size.y, 1.0f}));
+    return {std::max(4, int(std::lround(sprite.size.x * scale))),
+            std::max(4, int(std::lround(sprite.size.y * scale)))};
+}
+
+// What the jobs' pixels depend on: painters are part of this program, so its build id, then each
+// sprite's name, kind and sizes, in order. Nothing when the program has no build id to go by.
+std::optional<uint64_t> CacheKey(const std::vector<PaintJob>& jobs) {
+    if (CacheFile::ProgramBuildId().empty()) {
+        return std::nullopt;
+    }
+    CacheFile::Hash hash;
+    hash.Add(SpriteCacheVersion);
+    hash.Add(CacheFile::ProgramBuildId().data(), CacheFile::ProgramBuildId().size());
+    for (const PaintJob& job : jobs) {
+        hash.Add(job.name->data(), job.name->size());
+        hash.Add(int(job.sprite->source));
+        hash.Add(job.sprite->size);
+        hash.Add(job.sprite->cornerRadius);
+        hash.Add(job.width);
+        hash.Add(job.height);
+    }
+    return hash.value();
+}
+
+size_t CacheBytes(const std::vector<PaintJob>& jobs) {
+    size_t bytes = 0;
+    for (const PaintJob& job : jobs) {
+        bytes += size_t(job.width) * size_t(job.height) * 4;
+    }
+    return bytes;
+}
+
+// Fills the jobs from the first file that holds them; false when none does.
+bool ReadCache(std::vector<PaintJob>& jobs, const std::vector<std::filesystem::path>& files) {
+    auto key = CacheKey(jobs);
+    if (!key) {
+        return false;
+    }
+    for (const auto& file : files) {
+        if (file.empty()) {
+            continue;
+        }
+        auto cached = CacheFile::Read(file, "ui-sprites", *key);
+        if (!cached || cached->size() != CacheBytes(jobs)) {
+            continue;
+        }
+        const auto* at = reinterpret_cast<const unsigned char*>(cached->data());
+        for (PaintJob& job : jobs) {
+            size_t bytes = size_t(job.width) * size_t(job.height) * 4;
+            job.pixels.assign(at, at + bytes);
+            at += bytes;
+        }
+        return true;
+    }
+    return false;
+}
+
+void WriteCache(const std::vector<PaintJob>& jobs, const std::filesystem::path& file) {
+    auto key = CacheKey(jobs);
+    if (!key || file.empty()) {
+        return;
+    }
+    std::vector<std::byte> payload;
+    payload.reserve(CacheBytes(jobs));
+    for (const PaintJob& job : jobs) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(job.pixels.data());
+        payload.insert(payload.end(), bytes, bytes + job.pixels.size());
+    }
+    CacheFile::Write(file, "ui-sprites", *key, payload);
+}
+
+// The jobs' pixels are plain arithmetic (painters are pure functions of the point): they are made on a
+// few threads at once, each job by one of them.
+void PaintAll(std::vector<PaintJob>& jobs) {
+    std::atomic<size_t> next{0};
+    auto paint = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].pixels = SpriteBaker::Pixels(*jobs[i].sprite, jobs[i].width, jobs[i].height);
+        }
+    };
+    const unsigned threads = jobs.size() < 8 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(paint);
+    }
+    paint();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+}
+
+} // namespace
+
+void SpriteBaker::MakeCache(const SpriteAtlas& atlas, const std::filesystem::path& file) {
+    std::vector<PaintJob> jobs;
+    for (const auto& [name, sprite] : atlas.sprites()) {
+        if (!MadeFromMesh(sprite)) {
+            auto [width, height] = MadeSize(sprite);
+            jobs.push_back({&name, &sprite, width, height, {}});
+        }
+    }
+    if (!ReadCache(jobs, {file})) {
+        PaintAll(jobs);
+        WriteCache(jobs, file);
+    }
+}
+
+void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache,
+                       const std::filesystem::path& shipped) {
     ++_bakes;
     Baked& baked = _atlases[atlas.InstanceId()];
     std::unordered_map<std::string, Region> previous = std::move(baked.regions);
@@ -97,18 +229,35 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    std::vector<PaintJob> jobs;
+    std::vector<Region> regions; // the jobs'
     for (const auto& [name, sprite] : atlas.sprites()) {
-        float scale = std::min(1.0f, float(MaxSpritePixels) / std::max({sprite.size.x, sprite.size.y, 1.0f}));
-        int width = std::max(4, int(std::lround(sprite.size.x * scale)));
-        int height = std::max(4, int(std::lround(sprite.size.y * scale)));
+        auto [width, height] = MadeSize(sprite);
         // A sprite made before at the same size keeps its place (a changed atlas usually only grew).
         auto old = previous.find(name);
         Region region =
             old != previous.end() && int(old->second.pixels.x) == width && int(old->second.pixels.y) == height
                 ? old->second
                 : Allocate(width, height);
-        Make(sprite, region);
+        if (MadeFromMesh(sprite)) {
+            MakeMesh(sprite, region);
+        } else {
+            jobs.push_back({&name, &sprite, width, height, {}});
+            regions.push_back(region);
+        }
         baked.regions[name] = region;
+    }
+    // The other sprites come from the cache when this same build made them before (or at build time),
+    // or are made now and cached; either way they are uploaded here in order.
+    _lastFromCache = !cache.empty() && ReadCache(jobs, {cache, shipped});
+    if (!_lastFromCache) {
+        PaintAll(jobs);
+        if (!cache.empty()) {
+            WriteCache(jobs, cache);
+        }
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Upload(regions[i], jobs[i].pixels);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -156,14 +305,7 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
     return region;
 }
 
-void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
-    const int width = int(region.pixels.x), height = int(region.pixels.y);
-    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
-    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
-    if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
-        MakeMesh(sprite, region, x, y, width, height);
-        return;
-    }
+std::vector<unsigned char> SpriteBaker::Pixels(const Sprite& sprite, int width, int height) {
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 255);
     if (sprite.source == Sprite::Source::Painted && sprite.paint) {
         Paint(sprite.paint, width, height, pixels);
@@ -190,12 +332,22 @@ void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
                 static_cast<unsigned char>(coverage * 255);
         }
     }
+    return pixels;
+}
+
+void SpriteBaker::Upload(const Region& region, const std::vector<unsigned char>& pixels) {
+    const int width = int(region.pixels.x), height = int(region.pixels.y);
+    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
+    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
     glBindTexture(GL_TEXTURE_2D, region.texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region, int x, int y, int width, int height) {
+void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region) {
+    const int width = int(region.pixels.x), height = int(region.pixels.y);
+    const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
+    const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
     GLuint framebuffer = FramebufferOf(region.texture);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, width, height);
@@ -230,7 +382,6 @@ void SpriteBaker::MakeMesh(const Sprite& sprite, const Region& region, int x, in
                     ++_frame);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    (void)region;
 }
 
 } // namespace Platform::Gles

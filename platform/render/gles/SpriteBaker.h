@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,8 +39,18 @@ public:
     // atlas lacks.
     const Region* Find(const SpriteAtlas& atlas, const Sprite& sprite);
     // Makes every sprite of an atlas now (start-up), so the first frame that shows one does not stall.
-    void Bake(const SpriteAtlas& atlas);
+    // With `cache` (a CacheFile), sprites this build made before with the same sizes are taken from it
+    // (or else from `shipped`, made by MakeCache when the game was built, never written), and what is
+    // made is written there.
+    void Bake(const SpriteAtlas& atlas, const std::filesystem::path& cache = {},
+              const std::filesystem::path& shipped = {});
+    // Makes the cache Bake reads for `atlas` into `file` (its mesh previews are left to Bake); no GL.
+    static void MakeCache(const SpriteAtlas& atlas, const std::filesystem::path& file);
+    // The RGBA pixels of a sprite that is not a mesh; no GL (safe on any thread for pure painters).
+    static std::vector<unsigned char> Pixels(const Sprite& sprite, int width, int height);
     size_t pageCount() const { return _pages.size(); }
+    // Whether the last atlas made took its painted sprites from the cache.
+    bool lastFromCache() const { return _lastFromCache; }
     // Counts the atlases made so far: a change means sprites may look different.
     unsigned bakes() const { return _bakes; }
     // The framebuffer of the page holding `texture`, for reading back in tests; 0 if none.
@@ -58,14 +69,15 @@ private:
     };
 
     Region Allocate(int width, int height);
-    void Make(const Sprite& sprite, const Region& region);
-    void MakeMesh(const Sprite& sprite, const Region& region, int x, int y, int width, int height);
+    void Upload(const Region& region, const std::vector<unsigned char>& pixels);
+    void MakeMesh(const Sprite& sprite, const Region& region);
 
     SceneRenderer& _scene;
     std::vector<Page> _pages;
     std::unordered_map<uint64_t, Baked> _atlases;
     uint64_t _frame = 0;
     unsigned _bakes = 0;
+    bool _lastFromCache = false;
 };
 
 } // namespace Platform::Gles

@@ -1,16 +1,21 @@
 #include "platform/render/text/SdfFont.h"
 
+#include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/CacheFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace Platform {
 namespace {
@@ -29,13 +34,30 @@ const std::vector<uint32_t>& Codepoints() {
             codes.push_back(c);
         }
         for (uint32_t c : {0x2022u, 0x2026u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x20ACu,
-                           0x2190u, 0x2192u, 0x2605u, 0x2713u, 0x2715u, 0x25B6u, 0x221Eu, 0x00D7u}) {
+                           0x2190u, 0x2192u, 0x2605u, 0x2713u, 0x2715u, 0x25B6u, 0x221Eu}) {
             codes.push_back(c);
         }
         return codes;
     }();
     return list;
 }
+
+// A cached atlas (CacheFile's payload): this header, a record per glyph (every face's, in face and then
+// code point order), then the pixels. A change to the layout or to how fields are made gets a new
+// version, so that old files are made again rather than misread.
+constexpr uint32_t CacheVersion = 1;
+
+struct CacheHeader {
+    int32_t width, height;
+    float solidU, solidV;
+    uint32_t glyphCount;
+    uint32_t version;
+};
+
+struct CacheGlyph {
+    uint32_t face, codepoint;
+    float u0, v0, u1, v1, x0, y0, x1, y1;
+};
 
 } // namespace
 
@@ -68,7 +90,8 @@ std::vector<unsigned char> SdfFont::ReadFile(const std::string& file) {
     return data;
 }
 
-SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake) {
+SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake,
+                 const std::filesystem::path& atlasCache, const std::filesystem::path& shippedAtlas) {
     if (faceFiles.empty()) {
         throw std::runtime_error("a font needs at least one face");
     }
@@ -110,7 +133,19 @@ SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake) {
         _faces.push_back(std::move(face));
     }
     if (bake) {
-        Bake();
+        const bool cached = (!atlasCache.empty() && ReadAtlas(atlasCache)) ||
+                            (!shippedAtlas.empty() && ReadAtlas(shippedAtlas));
+        _atlasFromCache = cached;
+        if (!cached) {
+            const auto start = std::chrono::steady_clock::now();
+            Bake();
+            if (!atlasCache.empty()) {
+                Log::Info("Font atlas made in {:.0f} ms",
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                              .count());
+                WriteAtlas(atlasCache);
+            }
+        }
     }
     for (const auto& face : _faces) {
         if (auto it = face->glyphs.find('?'); it != face->glyphs.end()) {
@@ -121,6 +156,41 @@ SdfFont::SdfFont(const std::vector<std::string>& faceFiles, bool bake) {
 }
 
 SdfFont::~SdfFont() = default;
+
+namespace {
+
+// One glyph's distance field, copied into its place (`atX`, `atY`) of the atlas; the glyph's rectangles
+// are set to where it landed. Touches only that place and that glyph, so glyphs may be made at once.
+void MakeField(const stbtt_fontinfo& info, float scale, int index, SdfFont::Glyph& glyph, int atX, int atY,
+               std::vector<unsigned char>& pixels, int atlasWidth, int atlasHeight) {
+    int width = 0, rows = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, SdfFont::Reach, OnEdge, DistanceScale, &width,
+                                           &rows, &xoff, &yoff);
+    if (sdf == nullptr) {
+        glyph = SdfFont::Glyph{0, 0, 0, 0, 0, 0, 0, 0, glyph.advance, glyph.face};
+        return;
+    }
+    // The field's box is the one measured when the faces were read; copy what fits of it.
+    int expectedWidth = int(glyph.x1 - glyph.x0), expectedRows = int(glyph.y1 - glyph.y0);
+    const int stride = width;
+    width = std::min(width, expectedWidth);
+    int copyRows = std::min(rows, expectedRows);
+    for (int y = 0; y < copyRows; ++y) {
+        std::copy_n(sdf + size_t(y) * size_t(stride), width,
+                    pixels.begin() + std::ptrdiff_t(size_t(atY + y) * size_t(atlasWidth) + size_t(atX)));
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    glyph.x0 = float(xoff);
+    glyph.y0 = float(yoff);
+    glyph.x1 = float(xoff + expectedWidth);
+    glyph.y1 = float(yoff + expectedRows);
+    glyph.u0 = float(atX) / float(atlasWidth);
+    glyph.v0 = float(atY) / float(atlasHeight);
+    glyph.u1 = float(atX + expectedWidth) / float(atlasWidth);
+    glyph.v1 = float(atY + expectedRows) / float(atlasHeight);
+}
+
+} // namespace
 
 void SdfFont::Bake() {
     // Shelves of glyphs, tallest first so that rows waste little; the atlas grows in height as needed.
@@ -174,37 +244,130 @@ void SdfFont::Bake() {
     }
     _solidU = 2.0f / float(_atlasWidth);
     _solidV = 2.0f / float(_atlasHeight);
-    for (size_t i = 0; i < items.size(); ++i) {
-        Face& face = *items[i].face;
-        Glyph& glyph = *items[i].glyph;
-        int width = 0, rows = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.scale, face.indices[items[i].codepoint],
-                                               Reach, OnEdge, DistanceScale, &width, &rows, &xoff, &yoff);
-        if (sdf == nullptr) {
-            glyph = Glyph{0, 0, 0, 0, 0, 0, 0, 0, glyph.advance, glyph.face};
-            continue;
+    // Each glyph's field is its own: they are made on a few threads at once, each glyph written by one of
+    // them into its own place, so the atlas is the same whatever the threads' timing.
+    std::atomic<size_t> next{0};
+    auto makeFields = [&] {
+        for (size_t i = next++; i < items.size(); i = next++) {
+            const Face& face = *items[i].face;
+            MakeField(face.info, face.scale, face.indices.at(items[i].codepoint), *items[i].glyph,
+                      places[i].x, places[i].y, _pixels, _atlasWidth, _atlasHeight);
         }
-        // The field's box is the one measured above; copy what fits of it.
-        int expectedWidth = int(glyph.x1 - glyph.x0), expectedRows = int(glyph.y1 - glyph.y0);
-        const int stride = width;
-        width = std::min(width, expectedWidth);
-        int copyRows = std::min(rows, expectedRows);
-        const Placed& at = places[i];
-        for (int y = 0; y < copyRows; ++y) {
-            std::copy_n(sdf + size_t(y) * size_t(stride), width,
-                        _pixels.begin() +
-                            std::ptrdiff_t(size_t(at.y + y) * size_t(_atlasWidth) + size_t(at.x)));
-        }
-        stbtt_FreeSDF(sdf, nullptr);
-        glyph.x0 = float(xoff);
-        glyph.y0 = float(yoff);
-        glyph.x1 = float(xoff + expectedWidth);
-        glyph.y1 = float(yoff + expectedRows);
-        glyph.u0 = float(at.x) / float(_atlasWidth);
-        glyph.v0 = float(at.y) / float(_atlasHeight);
-        glyph.u1 = float(at.x + expectedWidth) / float(_atlasWidth);
-        glyph.v1 = float(at.y + expectedRows) / float(_atlasHeight);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        helpers.emplace_back(makeFields);
     }
+    makeFields();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+}
+
+uint64_t SdfFont::AtlasKey() const {
+    CacheFile::Hash hash;
+    hash.Add(CacheVersion);
+    hash.Add(BakedSize);
+    hash.Add(Reach);
+    hash.Add(AtlasWidth);
+    hash.Add(OnEdge);
+    hash.Add(DistanceScale);
+    hash.Add(Codepoints().data(), Codepoints().size() * sizeof(uint32_t));
+    hash.Add(_faces.size());
+    for (const auto& face : _faces) {
+        hash.Add(face->data.size());
+        hash.Add(face->data.data(), face->data.size());
+    }
+    return hash.value();
+}
+
+bool SdfFont::ReadAtlas(const std::filesystem::path& file) {
+    auto payload = CacheFile::Read(file, "font-atlas", AtlasKey());
+    if (!payload) {
+        return false;
+    }
+    auto unusable = [&](const char* why) {
+        Log::Warning("The font atlas cache {} is {}; the atlas is made afresh.", file.string(), why);
+        return false;
+    };
+    const auto* data = reinterpret_cast<const unsigned char*>(payload->data());
+    const size_t size = payload->size();
+    CacheHeader header{};
+    if (size < sizeof header) {
+        return unusable("cut short");
+    }
+    std::memcpy(&header, data, sizeof header);
+    size_t glyphCount = 0;
+    for (const auto& face : _faces) {
+        glyphCount += face->glyphs.size();
+    }
+    const bool sizes = header.version == CacheVersion && header.width == AtlasWidth && header.height >= 64 &&
+                       header.height <= 16384 && (header.height & (header.height - 1)) == 0 &&
+                       header.glyphCount == glyphCount;
+    const size_t pixelCount = sizes ? size_t(header.width) * size_t(header.height) : 0;
+    if (!sizes || size != sizeof header + glyphCount * sizeof(CacheGlyph) + pixelCount) {
+        return unusable("not of this atlas's sizes");
+    }
+    // Every record names the glyph it belongs to, in the order they are written.
+    std::vector<std::pair<Glyph*, CacheGlyph>> records;
+    records.reserve(glyphCount);
+    const unsigned char* at = data + sizeof header;
+    for (size_t faceNumber = 0; faceNumber < _faces.size(); ++faceNumber) {
+        Face& face = *_faces[faceNumber];
+        for (uint32_t codepoint : Codepoints()) {
+            auto glyph = face.glyphs.find(codepoint);
+            if (glyph == face.glyphs.end()) {
+                continue;
+            }
+            CacheGlyph record{};
+            std::memcpy(&record, at, sizeof record);
+            at += sizeof record;
+            if (record.face != faceNumber || record.codepoint != codepoint) {
+                return unusable("of glyphs out of order");
+            }
+            records.emplace_back(&glyph->second, record);
+        }
+    }
+    for (auto& [glyph, record] : records) {
+        *glyph = Glyph{record.u0, record.v0, record.u1, record.v1,      record.x0,
+                       record.y0, record.x1, record.y1, glyph->advance, glyph->face};
+    }
+    _atlasWidth = header.width;
+    _atlasHeight = header.height;
+    _solidU = header.solidU;
+    _solidV = header.solidV;
+    _pixels.assign(at, at + pixelCount);
+    return true;
+}
+
+void SdfFont::WriteAtlas(const std::filesystem::path& file) const {
+    CacheHeader header{};
+    header.version = CacheVersion;
+    header.width = _atlasWidth;
+    header.height = _atlasHeight;
+    header.solidU = _solidU;
+    header.solidV = _solidV;
+    std::vector<CacheGlyph> records;
+    for (size_t faceNumber = 0; faceNumber < _faces.size(); ++faceNumber) {
+        const Face& face = *_faces[faceNumber];
+        for (uint32_t codepoint : Codepoints()) {
+            if (auto it = face.glyphs.find(codepoint); it != face.glyphs.end()) {
+                const Glyph& g = it->second;
+                records.push_back(
+                    {uint32_t(faceNumber), codepoint, g.u0, g.v0, g.u1, g.v1, g.x0, g.y0, g.x1, g.y1});
+            }
+        }
+    }
+    header.glyphCount = uint32_t(records.size());
+    std::vector<std::byte> payload(sizeof header + records.size() * sizeof(CacheGlyph) + _pixels.size());
+    std::byte* out = payload.data();
+    std::memcpy(out, &header, sizeof header);
+    out += sizeof header;
+    std::memcpy(out, records.data(), records.size() * sizeof(CacheGlyph));
+    out += records.size() * sizeof(CacheGlyph);
+    std::memcpy(out, _pixels.data(), _pixels.size());
+    CacheFile::Write(file, "font-atlas", AtlasKey(), payload);
 }
 
 const SdfFont::Metrics& SdfFont::metrics(int face) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,15 @@ public:
     // Loads the faces in order (face 0 first). `bake` false keeps metrics only (no atlas pixels: quick,
     // for measuring). Throws a runtime error naming the file when one is missing, too large or not a
     // font.
-    explicit SdfFont(const std::vector<std::string>& faceFiles, bool bake = true);
+    //
+    // Making the atlas is the slow part of a window's start. With `atlasCache`, an atlas that file holds
+    // is taken instead when it was made from the same font bytes with the same parameters and reads back
+    // whole (its checksum holds), or else one `shippedAtlas` holds (made when the game was built; only
+    // read); otherwise the atlas is made and `atlasCache` written afresh. A cache that cannot be read or
+    // written costs only the time: the atlas is made as without one.
+    explicit SdfFont(const std::vector<std::string>& faceFiles, bool bake = true,
+                     const std::filesystem::path& atlasCache = {},
+                     const std::filesystem::path& shippedAtlas = {});
     ~SdfFont();
     SdfFont(const SdfFont&) = delete;
     SdfFont& operator=(const SdfFont&) = delete;
@@ -61,6 +70,8 @@ public:
     // Texture coordinates inside a solid block (full coverage), for untextured quads.
     float solidU() const { return _solidU; }
     float solidV() const { return _solidV; }
+    // Whether the atlas came from the cache file rather than being made.
+    bool atlasFromCache() const { return _atlasFromCache; }
 
     static std::u32string DecodeUtf8(std::string_view text);
     // Reads a font file whole, refusing one larger than `MaxFileBytes`.
@@ -69,12 +80,17 @@ public:
 private:
     struct Face;
     void Bake();
+    // What an atlas made from these faces depends on: the font bytes and the making's parameters.
+    uint64_t AtlasKey() const;
+    bool ReadAtlas(const std::filesystem::path& file);
+    void WriteAtlas(const std::filesystem::path& file) const;
 
     std::vector<std::unique_ptr<Face>> _faces;
     Glyph _fallback;
     std::vector<unsigned char> _pixels;
     int _atlasWidth = 0, _atlasHeight = 0;
     float _solidU = 0, _solidV = 0;
+    bool _atlasFromCache = false;
 };
 
 } // namespace Platform

@@ -100,4 +100,16 @@ TEST(ClipSynthesizerTest, MalformedRecipesNameTheFieldAtFault) {
     }
 }
 
+// A recipe's samples are made when first asked for, from the recipe read (and checked) at load.
+TEST(ClipSynthesizerTest, ARecipeClipKnowsItsLengthBeforeItsSamplesAreMade) {
+    auto clip = ClipSynthesizer::Render(
+        "Beep", R"({"sampleRate": 8000, "layers": [{"wave": "sine", "duration": 0.5, "frequency": 440}]})");
+    EXPECT_EQ(clip->samples(), 4000);
+    auto make = clip->DataMaker();
+    clip.reset(); // the maker outlives its clip
+    const auto& samples = make();
+    ASSERT_EQ(samples.size(), 4000u);
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 0.5f);
+}
+
 } // namespace

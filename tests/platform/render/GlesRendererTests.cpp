@@ -6,7 +6,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gles/SceneRenderer.h"
 #include "platform/render/gles/SdfTextRenderer.h"
+#include "platform/render/gles/SpriteBaker.h"
 #include "platform/render/text/TextLayout.h"
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
@@ -18,11 +20,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSprites.h"
+#include "support/TempDataFolder.h"
 #include "support/WindowFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 using namespace Platform;
 
@@ -366,6 +372,53 @@ TEST_F(GlesRendererTest, MeshPreviewSpritesAreMadeFromTheMeshOnAClearGround) {
     EXPECT_TRUE(Reddish(picture.At(270, 480))) << "the box is not in the middle of its picture";
     EXPECT_EQ(picture.Count({170, 380, 4, 4}, Color::Black(), 0.05f), 16) << "the ground is not clear";
     EXPECT_GT(picture.Count(shown, Red, 0.45f), 200 * 200 / 5);
+}
+
+// Painted sprites kept between runs come back as they were painted; a damaged cache is painted afresh
+// (and written whole again), never shown as it is.
+TEST_F(GlesRendererTest, CachedSpritesAreThePaintedOnesAndADamagedCacheIsPaintedAfresh) {
+    Tests::TempDataFolder folder;
+    const auto cache = folder.path() / "cache" / "ui-sprites";
+    const SpriteAtlas& atlas = UiSprites::Atlas();
+    const Sprite& first = atlas.sprites().begin()->second;
+    Gles::SceneRenderer scene;
+    // The first page of a baker's sprites, as RGBA bytes.
+    auto page = [&](Gles::SpriteBaker& baker) {
+        const auto* region = baker.Find(atlas, first);
+        EXPECT_NE(region, nullptr);
+        std::vector<uint8_t> pixels(1024 * 1024 * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, baker.FramebufferOf(region != nullptr ? region->texture : 0));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1024, 1024, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return pixels;
+    };
+    Gles::SpriteBaker painted(scene);
+    painted.Bake(atlas, cache);
+    ASSERT_FALSE(painted.lastFromCache());
+    ASSERT_TRUE(std::filesystem::is_regular_file(cache)) << "this build has no build id to key its cache";
+    const auto expected = page(painted);
+    {
+        Gles::SpriteBaker read(scene);
+        read.Bake(atlas, cache);
+        EXPECT_TRUE(read.lastFromCache());
+        EXPECT_TRUE(page(read) == expected);
+    }
+    {
+        std::fstream file(cache, std::ios::in | std::ios::out | std::ios::binary);
+        const auto middle = std::streamoff(std::filesystem::file_size(cache) / 2);
+        file.seekg(middle);
+        const char byte = char(file.get());
+        file.seekp(middle);
+        file.put(char(byte ^ 0x40));
+    }
+    Gles::SpriteBaker repainted(scene);
+    repainted.Bake(atlas, cache);
+    EXPECT_FALSE(repainted.lastFromCache());
+    EXPECT_TRUE(page(repainted) == expected);
+    Gles::SpriteBaker again(scene);
+    again.Bake(atlas, cache);
+    EXPECT_TRUE(again.lastFromCache()) << "the damaged cache was not written again";
 }
 
 TEST_F(GlesRendererTest, DashedLinesScrollWithTheirTextureOffset) {

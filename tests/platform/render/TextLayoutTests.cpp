@@ -7,6 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 
@@ -64,6 +68,89 @@ TEST(SdfFontTest, TheAtlasHoldsEveryGlyphInsideItsPixels) {
         }
     }
     EXPECT_GT(inside, 40);
+}
+
+// The cached atlas is the made one, glyph for glyph; a cache that is damaged, cut short, of other fonts or
+// not a file at all is made afresh (and written again when it can be), never read as it is.
+TEST(SdfFontTest, TheAtlasCacheIsTakenOnlyWhenWholeAndOfTheSameFonts) {
+    Tests::TempDataFolder folder;
+    const std::vector<std::string> faces = {FontFaces::File(FontFace::Display)};
+    const auto cache = folder.path() / "cache" / "font-atlas";
+    const SdfFont made(faces, true, cache);
+    ASSERT_FALSE(made.atlasFromCache());
+    ASSERT_TRUE(std::filesystem::is_regular_file(cache));
+    auto sameAtlas = [&](const SdfFont& font) {
+        if (font.pixels() != made.pixels() || font.atlasHeight() != made.atlasHeight()) {
+            return false;
+        }
+        for (char32_t c : U"Ag?\u2605 ") {
+            const SdfFont::Glyph &a = font.Find(0, c), &b = made.Find(0, c);
+            if (a.u0 != b.u0 || a.v0 != b.v0 || a.u1 != b.u1 || a.v1 != b.v1 || a.x0 != b.x0 ||
+                a.y1 != b.y1 || a.advance != b.advance) {
+                return false;
+            }
+        }
+        return font.solidU() == made.solidU() && font.solidV() == made.solidV();
+    };
+    {
+        const SdfFont read(faces, true, cache);
+        EXPECT_TRUE(read.atlasFromCache());
+        EXPECT_TRUE(sameAtlas(read));
+    }
+    const auto whole = std::filesystem::file_size(cache);
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+    };
+    auto rewrite = [&](auto change) {
+        std::ifstream in(cache, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        change(bytes);
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const Damage damages[] = {
+        {"a flipped pixel", [&] { rewrite([](std::string& b) { b[b.size() / 2] ^= 0x40; }); }},
+        {"a flipped glyph record", [&] { rewrite([](std::string& b) { b[60] ^= 0x01; }); }},
+        {"cut short by a byte", [&] { rewrite([](std::string& b) { b.pop_back(); }); }},
+        {"cut to its header", [&] { rewrite([](std::string& b) { b.resize(20); }); }},
+        {"empty", [&] { rewrite([](std::string& b) { b.clear(); }); }},
+        {"another program's file", [&] { rewrite([](std::string& b) { b = "not an atlas"; }); }},
+    };
+    for (const Damage& damage : damages) {
+        damage.apply();
+        const SdfFont font(faces, true, cache);
+        EXPECT_FALSE(font.atlasFromCache()) << damage.what;
+        EXPECT_TRUE(sameAtlas(font)) << damage.what;
+        EXPECT_EQ(std::filesystem::file_size(cache), whole) << damage.what << ": not written again";
+    }
+    // Other fonts: the atlas is theirs, and the file now holds it.
+    const std::vector<std::string> other = {FontFaces::File(FontFace::Body)};
+    const SdfFont body(other, true, cache);
+    EXPECT_FALSE(body.atlasFromCache());
+    EXPECT_TRUE(SdfFont(other, true, cache).atlasFromCache());
+    EXPECT_FALSE(SdfFont(faces, true, cache).atlasFromCache());
+    // The atlas made when the game was built serves when the cache has none; it is only ever read.
+    const auto shipped = folder.path() / "shipped" / "font-atlas";
+    std::filesystem::create_directories(shipped.parent_path());
+    std::filesystem::copy_file(cache, shipped);
+    std::filesystem::remove(cache);
+    const auto shippedTime = std::filesystem::last_write_time(shipped);
+    {
+        const SdfFont fromShipped(faces, true, cache, shipped);
+        EXPECT_TRUE(fromShipped.atlasFromCache());
+        EXPECT_TRUE(sameAtlas(fromShipped));
+        EXPECT_FALSE(std::filesystem::exists(cache));
+        const SdfFont otherFonts(other, true, cache, shipped);
+        EXPECT_FALSE(otherFonts.atlasFromCache());
+        EXPECT_EQ(std::filesystem::last_write_time(shipped), shippedTime);
+    }
+    // A folder where the file should be: nothing can be read or written, and the font is still made.
+    std::filesystem::remove(cache);
+    std::filesystem::create_directories(cache);
+    const SdfFont uncached(faces, true, cache);
+    EXPECT_FALSE(uncached.atlasFromCache());
+    EXPECT_TRUE(sameAtlas(uncached));
 }
 
 TEST(TextLayoutTest, TextShrinksToFitThenEndsInAnEllipsisAndNeverPastItsBox) {
