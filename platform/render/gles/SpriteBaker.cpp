@@ -156,10 +156,11 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
     return region;
 }
 
-void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
+void SpriteBaker::Make(const Sprite& sprite, Region& region) {
     const int width = int(region.pixels.x), height = int(region.pixels.y);
     const int x = int(std::lround(region.uv.x * PageSize - 0.5f));
     const int y = int(std::lround(region.uv.y * PageSize - 0.5f));
+    region.plainCells = 0;
     if (sprite.source == Sprite::Source::Mesh && sprite.mesh && !sprite.mesh->vertices.empty()) {
         MakeMesh(sprite, region, x, y, width, height);
         return;
@@ -188,6 +189,31 @@ void SpriteBaker::Make(const Sprite& sprite, const Region& region) {
             }
             pixels[(size_t(py) * size_t(width) + size_t(px)) * 4 + 3] =
                 static_cast<unsigned char>(coverage * 255);
+        }
+    }
+    // Which nine-slice cells are plain opaque white (with the texel beyond each side, which filtering
+    // reads too): those are drawn with no texture.
+    const int xs[4] = {0, int(sprite.border.x * scale), width - int(sprite.border.z * scale), width};
+    const int ys[4] = {0, int(sprite.border.y * scale), height - int(sprite.border.w * scale), height};
+    auto plain = [&](int x0, int y0, int x1, int y1) {
+        if (x0 >= x1 || y0 >= y1) {
+            return false;
+        }
+        for (int py = std::max(y0 - 1, 0); py < std::min(y1 + 1, height); ++py) {
+            for (int px = std::max(x0 - 1, 0); px < std::min(x1 + 1, width); ++px) {
+                const unsigned char* texel = &pixels[(size_t(py) * size_t(width) + size_t(px)) * 4];
+                if ((texel[0] & texel[1] & texel[2] & texel[3]) != 255) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (plain(xs[column], ys[row], xs[column + 1], ys[row + 1])) {
+                region.plainCells |= uint16_t(1u << (row * 3 + column));
+            }
         }
     }
     glBindTexture(GL_TEXTURE_2D, region.texture);
