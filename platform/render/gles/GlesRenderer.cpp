@@ -10,9 +10,10 @@
 namespace Platform::Gles {
 namespace {
 
-// A window that stays the same is kept as a layer when drawing it costs more than laying the layer on
-// (a texture read and a blend over the whole screen), in screens of blended plain pixels.
-constexpr float LayerCost = 2.5f;
+// A window that stays the same is kept as a layer when drawing it would cost more than laying the
+// layer on, in screens of blended plain pixels (`UiRenderer::Cost`): on the software renderer a layer
+// is the cheaper from about half a screen's worth on (a backdrop alone is a whole one).
+constexpr float LayerCost = 0.5f;
 
 } // namespace
 

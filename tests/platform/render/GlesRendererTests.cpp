@@ -215,8 +215,8 @@ TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
 }
 
 // What did not change is not drawn again: a frame the window shows already is skipped, a world at rest
-// is copied, and a window that costs more to draw than to lay on is laid on from its own layer over a
-// moving world. Each looks as when drawn directly.
+// is copied, and a window that costs more to draw than to lay on (a backdrop and a card do) is laid on
+// from its own layer over a moving world. Each looks as when drawn directly.
 TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 2);
     auto& root = Ui().transform();
@@ -250,31 +250,16 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     };
     alike(Capture(), direct, "a world at rest");
 
-    // A window this cheap is drawn over the moving world each frame, however still it stays.
+    // The box turns in place (its middle stays red): from the second alike frame on, the window is
+    // drawn once into its layer and laid on over the moving world.
     for (int i = 0; i < 3; ++i) {
         box->transform().Rotate({0, 0, 1});
         Frame();
     }
     box->transform().Rotate({0, 0, 1});
-    alike(Capture(), direct, "an interface over a moving world");
-
-    // Glyphs over the whole screen cost more than the layer does: from the second alike frame on, the
-    // window is drawn once into its layer and laid on.
-    auto* wall = Element(root, {0, 0}, {1080, 1920}).AddComponent<Text>();
-    wall->SetText("MMM MMM MMM MMM MMM MMM");
-    wall->SetFontSize(360);
-    wall->SetOutline(Color::Black(), 4);
-    wall->SetAlignment(TextAnchor::MiddleCenter);
-    wall->SetColor({1, 1, 1, 0.02f}); // all but invisible: the checks above still hold
-    auto walled = Capture();
-    for (int i = 0; i < 3; ++i) {
-        box->transform().Rotate({0, 0, -1});
-        Frame();
-    }
-    box->transform().Rotate({0, 0, -1});
     auto layered = Capture();
     EXPECT_EQ(window->lastDrawCalls(), 4) << "the sky, the box, the opaque panels' depth and the layer";
-    alike(layered, walled, "an interface layer over a moving world");
+    alike(layered, direct, "an interface layer over a moving world");
 }
 
 // Opaque plain rectangles hide what lies under them, and the renderer draws nothing there that they
