@@ -1,7 +1,7 @@
-// Frames of the shipped game's window screens on the software renderer at 540 x 960: each window over
-// the still start screen, and each result window over the moving flight beside the flight frame of the
-// same run; the memory a shown window keeps (growth from game second 5 to 60); the floor of an empty
-// scene beside a raw clear and swap (targets in bench/print-figures).
+// Frames of the shipped game's window screens on the software renderer at 540 x 960: the privacy window
+// and the loading screen of the boot scene, each menu over the start screen, and each result window over the
+// moving flight beside the flight frame of the same run; the memory a shown window keeps (growth from game
+// second 5 to 60); the floor of an empty scene beside a raw clear and swap (targets in bench/print-figures).
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "core/registry/ManagersHolder.h"
@@ -120,7 +120,10 @@ void BM_WindowScreens(benchmark::State& state) {
             window->Finish();
             state.counters["window_memory_growth_mb"] = ResidentMegabytes() - at5;
 
-            Testing::TapByPath(engine, "PrivacyPolicyWindow/acceptButton");
+            // The loading screen: its bar fills and its dots hop for the second after the consent (the
+            // privacy window closes at once); the frames of its middle.
+            Testing::TapByPath(engine, "PrivacyPolicyWindow/acceptButton", 0.35);
+            state.counters["loading_ms"] = MedianFrame(engine, *window, 30);
             if (!engine.RunUntil(
                     [&] {
                         return engine.scenes().GetActiveScene().name == Core::GameInitializer::FlightScene;
@@ -132,14 +135,18 @@ void BM_WindowScreens(benchmark::State& state) {
             engine.RunFor(1.5);
             auto& windows = ManagersHolder::GetManager<WindowsManager>();
             state.counters["start_screen_ms"] = MedianFrame(engine, *window);
-            // A window's median frame; over the flight, less the flight's median just before it opened.
+            // A window's median frame, 0.8 s after it opened (the level complete window's bar is still
+            // filling then); over the flight, less the flight's own, the mean of its medians just before
+            // the window opened and just after it closed (the flight behind changes as it goes on).
             auto shown = [&](const std::string& name, Core::UI::Windows::WindowArgs args, const char* counter,
                              bool overFlight) {
-                double base = overFlight ? MedianFrame(engine, *window, Frames / 2) : 0;
+                double before = overFlight ? MedianFrame(engine, *window, Frames / 2) : 0;
                 windows.Open(name, std::move(args));
                 engine.RunFor(0.8);
-                state.counters[counter] = MedianFrame(engine, *window) - base;
+                double frame = MedianFrame(engine, *window);
                 windows.Close(name);
+                double after = overFlight ? MedianFrame(engine, *window, Frames / 2) : 0;
+                state.counters[counter] = frame - (before + after) / 2;
                 engine.RunFor(0.8);
             };
             shown("SettingsWindow", {}, "settings_ms", false);

@@ -20,6 +20,7 @@ void BuildNoAdsWindow(GameObject& root) {
     window->windowName = NoAdsWindowName;
     auto* group = root.AddComponent<CanvasGroup>();
     Image* backdrop = UiBuilder::Backdrop(root.transform());
+    backdrop->SetHoldsBehind(true); // a menu: what it dims holds still while it is open
     GameObject* content = UiBuilder::Element("Content", root.transform(), UiBuilder::Stretch());
     UiBuilder::Card card = UiBuilder::WindowCard(content->transform(),
                                                  UiBuilder::At({0.5f, 0.5f}, {0, 0}, {820, 760}), "No Ads");

@@ -23,7 +23,7 @@ void BuildPrivacyWindow(GameObject& root) {
     UiBuilder::WindowRoot(root);
     auto* window = root.AddComponent<UI::Windows::PrivacyPolicyWindow>();
     window->windowName = UI::Windows::PrivacyPolicyWindow::Name;
-    UiBuilder::Backdrop(root.transform(), "backdropDeep");
+    UiBuilder::Backdrop(root.transform(), "backdropDeep")->SetHoldsBehind(true); // the loading screen waits
     UiBuilder::Card card = UiBuilder::WindowCard(
         root.transform(), UiBuilder::At({0.5f, 0.5f}, {0, 0}, {880, 1160}), "Your privacy");
     Text* body =

@@ -35,11 +35,18 @@ public:
     // Sizes the element to the sprite's own size.
     void SetNativeSize();
 
+    // For a window's backdrop over a screen that waits for the player (a menu): while it dims the
+    // whole screen, what lies under it is drawn once and that picture is shown until it goes, so that
+    // only the window itself is drawn again, and only when it changes.
+    bool holdsBehind() const { return _holdsBehind; }
+    void SetHoldsBehind(bool holds) { _holdsBehind = holds; }
+
 private:
     Ref<SpriteAtlas> _atlas;
     Type _type = Type::Simple;
     float _borderScale = 1;
     std::string _spriteName;
+    bool _holdsBehind = false;
 };
 
 } // namespace Platform

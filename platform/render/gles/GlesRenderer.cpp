@@ -12,8 +12,10 @@
 namespace Platform::Gles {
 namespace {
 
-// An interface of at least this many screens of quads (a window and its backdrop) is worth a layer.
-constexpr float LayerArea = 1.1f;
+// A window that stays the same is kept as a layer when drawing it would cost more than laying the
+// layer on, in screens of blended plain pixels (`UiRenderer::Cost`): on the software renderer a layer
+// is the cheaper from about half a screen's worth on (a backdrop alone is a whole one).
+constexpr float LayerCost = 0.5f;
 constexpr const char* FontAtlasCache = "font-atlas";
 constexpr const char* SpritesCache = "ui-sprites";
 
@@ -60,6 +62,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
         _ui.DrawCanvas(*canvas);
     }
     _ads.Draw(_ui, width, height);
+    _ui.Seal();
 
     static const RenderSettings defaults;
     const RenderSettings& settings = _list.settings != nullptr ? *_list.settings : defaults;
@@ -67,24 +70,39 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool world = camera != nullptr && !_ui.covered();
     // The topmost window (or, without one, the whole interface) may be kept as a layer.
     const size_t layerStart = _ui.layerStart();
+    const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
+    // A window whose backdrop holds what lies under it: that is drawn once, and shown while it stays.
+    // Only a world at rest is held (the start screen under a menu): a flight that goes on under the
+    // settings keeps moving behind the dim.
+    uint64_t holder = layerStart > 0 ? _ui.holdingBackdrop() : 0;
+    if (holder != 0 && worldSignature != (holder == _heldBackdrop ? _heldWorld : _lastWorld)) {
+        holder = 0;
+    }
+    const bool held = holder != 0 && holder == _heldBackdrop && _cache.world.ValidFor(width, height);
     Signature ui;
     ui.Add(_ui.Signature(layerStart));
     ui.Add(_sprites.bakes());
     ui.Add(_font.uploads());
     ui.Add(layerStart == 0);
     const uint64_t interfaceSignature = ui.value();
-    const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
     Signature whole;
-    whole.Add(_ui.Signature());
+    if (holder != 0) {
+        // What lies under the window is the picture held (or about to be drawn into a new one).
+        whole.Add(holder);
+        whole.Add(held ? _heldPictures : _heldPictures + 1);
+        whole.Add(_ui.Signature(layerStart));
+    } else {
+        whole.Add(_ui.Signature());
+        whole.Add(world);
+        whole.Add(worldSignature);
+        whole.Add(settings.skyHorizonColor);
+    }
     whole.Add(_sprites.bakes());
     whole.Add(_font.uploads());
-    whole.Add(world);
-    whole.Add(worldSignature);
-    whole.Add(settings.skyHorizonColor);
     whole.Add(width);
     whole.Add(height);
     const uint64_t frameSignature = whole.value();
-    const bool sameWorld = world && worldSignature == _lastWorld;
+    const bool sameWorld = world && holder == 0 && worldSignature == _lastWorld;
     const bool sameInterface = interfaceSignature == _lastInterface;
     _lastFrame = frameSignature;
     _lastWorld = worldSignature;
@@ -103,44 +121,69 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
-    if (sameWorld) {
-        // At rest since the last frame: drawn once more into the copy, which later frames only show.
-        if (!_cache.world.ValidFor(width, height)) {
+    if (holder != 0) {
+        // The world and the interface under the window go into the copy once; then only the window is
+        // drawn over it.
+        if (!held) {
+            ++_heldPictures;
+            _heldBackdrop = holder;
+            _heldWorld = worldSignature;
             _cache.world.Bind(width, height, true);
             clear();
-            calls += _scene.Draw(_list, *camera, width, height, _frame);
+            if (world) {
+                calls += _scene.Draw(_list, *camera, width, height, _frame);
+            }
+            calls += _ui.Draw(0, layerStart);
             _cache.world.valid = true;
         }
         _cache.ShowWorld(width, height);
+        calls += _ui.Draw(layerStart, _ui.batchCount());
     } else {
-        _cache.world.valid = false;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
-        clear();
-        if (world) {
-            calls += _scene.Draw(_list, *camera, width, height, _frame);
+        if (_heldBackdrop != 0) {
+            _heldBackdrop = 0;
+            _cache.world.valid = false; // the copy held a window's background, not the world
         }
-    }
-    // A window that stays the same over a changing frame: drawn once into its layer, then laid on over
-    // the world and the interface beneath it.
-    if (sameInterface && _ui.Area(layerStart) >= LayerArea) {
-        calls += _ui.Draw(0, layerStart);
-        if (!_cache.interface.ValidFor(width, height)) {
-            _cache.interface.Bind(width, height, false);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-            calls += _ui.Draw(layerStart, _ui.batchCount());
-            _cache.interface.valid = true;
+        if (sameWorld) {
+            // At rest since the last frame: drawn once more into the copy, which later frames only show.
+            if (!_cache.world.ValidFor(width, height)) {
+                _cache.world.Bind(width, height, true);
+                clear();
+                calls += _scene.Draw(_list, *camera, width, height, _frame);
+                _cache.world.valid = true;
+            }
+            _cache.ShowWorld(width, height);
+        } else {
+            _cache.world.valid = false;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
+            clear();
+            if (world) {
+                // Where the interface is opaque the world's pixels are never shaded.
+                calls += _ui.DrawOccluders();
+                calls += _scene.Draw(_list, *camera, width, height, _frame);
+            }
         }
-        _cache.CompositeInterface();
-        calls += 1;
-    } else {
-        if (!sameInterface) {
-            _cache.interface.valid = false;
+        // A window that stays the same over a changing frame and costs more to draw than to lay on:
+        // drawn once into its layer, then laid on over the world and the interface beneath it.
+        if (sameInterface && _ui.Cost(layerStart) >= LayerCost) {
+            calls += _ui.Draw(0, layerStart);
+            if (!_cache.interface.ValidFor(width, height)) {
+                _cache.interface.Bind(width, height, false);
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                calls += _ui.Draw(layerStart, _ui.batchCount());
+                _cache.interface.valid = true;
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, width, height);
+            }
+            _cache.CompositeInterface();
+            calls += 1;
+        } else {
+            if (!sameInterface) {
+                _cache.interface.valid = false;
+            }
+            calls += _ui.End();
         }
-        calls += _ui.End();
     }
 
     // Leave the state a later overlay (the debug panel) expects to start from.

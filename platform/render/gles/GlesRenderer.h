@@ -18,9 +18,12 @@ namespace Platform::Gles {
 // One frame of the game into the window's framebuffer: the world through the main camera, every root
 // canvas by sorting order, then the ads on top. Each frame has a signature of everything it draws, so
 // that a window can keep showing a frame it already shows; a world at rest is drawn once into a copy
-// and copied from then on, and an interface that stays the same over a moving world is kept as a layer
-// of its own. Needs a current OpenGL ES 3.0 context for its whole
-// life; throws a runtime error when a shader or the font cannot be made.
+// and copied from then on; under a window whose backdrop holds what is behind it, the world and the
+// interface beneath are drawn once into that copy, so that only the window is drawn again; the opaque
+// parts of the interface keep the world off their pixels; and an interface that stays the same over a
+// moving world is kept as a layer of its own when that is cheaper than drawing it. Needs a current
+// OpenGL ES 3.0 context for its whole life; throws a runtime error when a shader or the font cannot be
+// made.
 class GlesRenderer {
 public:
     GlesRenderer();
@@ -57,6 +60,9 @@ private:
     DrawList _list;
     FrameCache _cache;
     uint64_t _lastFrame = 0, _lastWorld = 0, _lastInterface = 0; // signatures
+    uint64_t _heldWorld = 0;    // the world's signature when that copy was drawn
+    uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
+    uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
     int _lastDrawCalls = 0;
 };

@@ -240,6 +240,7 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& ca
                 ? old->second
                 : Allocate(width, height);
         if (MadeFromMesh(sprite)) {
+            region.plainCells = 0;
             MakeMesh(sprite, region);
         } else {
             jobs.push_back({&name, &sprite, width, height, {}});
@@ -257,7 +258,9 @@ void SpriteBaker::Bake(const SpriteAtlas& atlas, const std::filesystem::path& ca
         }
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
-        Upload(regions[i], jobs[i].pixels);
+        Region& made = baked.regions[*jobs[i].name];
+        made.plainCells = PlainWhiteCells(*jobs[i].sprite, jobs[i].width, jobs[i].height, jobs[i].pixels);
+        Upload(made, jobs[i].pixels);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -333,6 +336,38 @@ std::vector<unsigned char> SpriteBaker::Pixels(const Sprite& sprite, int width, 
         }
     }
     return pixels;
+}
+
+uint16_t SpriteBaker::PlainWhiteCells(const Sprite& sprite, int width, int height,
+                                      const std::vector<unsigned char>& pixels) {
+    // Which nine-slice cells are plain opaque white (with the texel beyond each side, which filtering
+    // reads too): those are drawn with no texture.
+    const float scale = float(width) / std::max(sprite.size.x, 1.0f);
+    const int xs[4] = {0, int(sprite.border.x * scale), width - int(sprite.border.z * scale), width};
+    const int ys[4] = {0, int(sprite.border.y * scale), height - int(sprite.border.w * scale), height};
+    auto plain = [&](int x0, int y0, int x1, int y1) {
+        if (x0 >= x1 || y0 >= y1) {
+            return false;
+        }
+        for (int py = std::max(y0 - 1, 0); py < std::min(y1 + 1, height); ++py) {
+            for (int px = std::max(x0 - 1, 0); px < std::min(x1 + 1, width); ++px) {
+                const unsigned char* texel = &pixels[(size_t(py) * size_t(width) + size_t(px)) * 4];
+                if ((texel[0] & texel[1] & texel[2] & texel[3]) != 255) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    uint16_t cells = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (plain(xs[column], ys[row], xs[column + 1], ys[row + 1])) {
+                cells |= uint16_t(1u << (row * 3 + column));
+            }
+        }
+    }
+    return cells;
 }
 
 void SpriteBaker::Upload(const Region& region, const std::vector<unsigned char>& pixels) {

@@ -28,6 +28,9 @@ public:
         GLuint texture = 0;
         Vector4 uv{0, 0, 1, 1}; // u0, v0, u1, v1
         Vector2 pixels{0, 0};   // size made, in texels
+        // The cells of its nine-slice grid (bit row * 3 + column, from the bottom left) that are plain
+        // opaque white: a rounded panel's sides and middle, a shadow's middle. They need no texture.
+        uint16_t plainCells = 0;
     };
 
     explicit SpriteBaker(SceneRenderer& scene);
@@ -70,6 +73,8 @@ private:
 
     Region Allocate(int width, int height);
     void Upload(const Region& region, const std::vector<unsigned char>& pixels);
+    static uint16_t PlainWhiteCells(const Sprite& sprite, int width, int height,
+                                    const std::vector<unsigned char>& pixels);
     void MakeMesh(const Sprite& sprite, const Region& region);
 
     SceneRenderer& _scene;

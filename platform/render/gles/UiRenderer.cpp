@@ -38,7 +38,9 @@ void main() {
 )";
 
 // KIND picks what a pixel does: 0 multiplies by the texture, 1 reads a glyph's distance field, 2 is
-// the vertex colour alone (no texture read: large plain layers cost the least a pixel can).
+// the vertex colour alone (no texture read: large plain layers cost the least a pixel can). Nothing is
+// discarded: a blended pixel of no opacity leaves the one under it as it is, and the software renderer
+// pays for the test on every pixel.
 const char* UiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
@@ -51,16 +53,28 @@ void main() {
     vec4 color = vColor;
 #if KIND == 0
     color *= texture(uTexture, vUv);
-    if (color.a < 0.002) discard;
 #elif KIND == 1
     // Glyphs: the texture holds a distance field, cut at the vertex's level (lower for outlines and
-    // shadows) and softened over about one screen pixel, or more for a soft shadow.
+    // shadows) and softened over the vertex's width (about one screen pixel, more for a soft shadow:
+    // known per glyph, so no pixel pays for derivatives).
     float distance = texture(uTexture, vUv).r;
-    float width = max(max(fwidth(distance) * 0.75, 1e-3), vEdge.y);
-    color.a *= smoothstep(vEdge.x - width, vEdge.x + width, distance);
-    if (color.a < 0.002) discard;
+    color.a *= smoothstep(vEdge.x - vEdge.y, vEdge.x + vEdge.y, distance);
 #endif
     fragColor = color;
+}
+)";
+
+// The occluders' depth: their rectangles at the near plane, no colour.
+const char* DepthVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, -1.0, 1.0);
+}
+)";
+
+const char* DepthFragment = R"(#version 300 es
+void main() {
 }
 )";
 
@@ -98,13 +112,29 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 // A plain rectangle over the whole screen at least this opaque is a window's backdrop.
 constexpr float BackdropAlpha = 0.3f;
+// An opaque plain rectangle of at least this share of the screen is drawn without blending and, unless
+// clipped, keeps the world (the largest few) and a backdrop recorded before it off its pixels.
+constexpr float OccluderShare = 0.01f;
+constexpr size_t WorldOccluders = 8;
+// A quad partly under an occluder is cut around it when the occluder covers at least this share of it
+// and the quad is at least this many pixels.
+constexpr float CutFraction = 0.2f;
+constexpr float CutPixels = 2000;
 
-// Whether a sprite is plain white everywhere inside its nine-slice borders: a rounded rectangle whose
-// corners fit in its borders.
-bool SolidInside(const Sprite& sprite) {
+// What a pixel of each kind costs, beside a blended plain one (measured on the software renderer).
+constexpr float KindCost[] = {1.5f, 2.0f, 1.0f};
+constexpr float OpaqueCost = 0.7f;
+// A glyph's edge is softened over this many screen pixels of its field, on either side.
+constexpr float GlyphSmoothing = 0.9f;
+
+// The nine-slice cells of a sprite that are plain white: as made (SpriteBaker), and the middle of a
+// rounded rectangle whose corners fit in its borders.
+uint16_t PlainCells(const Sprite& sprite, const SpriteBaker::Region& region) {
     const Vector4& b = sprite.border;
-    return sprite.source == Sprite::Source::Blank || (sprite.source == Sprite::Source::RoundedRect &&
-                                                      std::min({b.x, b.y, b.z, b.w}) >= sprite.cornerRadius);
+    const bool middle =
+        sprite.source == Sprite::Source::Blank || (sprite.source == Sprite::Source::RoundedRect &&
+                                                   std::min({b.x, b.y, b.z, b.w}) >= sprite.cornerRadius);
+    return uint16_t(region.plainCells | (middle ? 1u << 4 : 0u));
 }
 
 } // namespace
@@ -117,6 +147,9 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sp
         shader.screen = shader.program.Uniform("uScreen");
         glUniform1i(shader.program.Uniform("uTexture"), 0);
     }
+    _depthOnly.program = GlProgram(DepthVertex, DepthFragment);
+    _depthOnly.program.Use();
+    _depthOnly.screen = _depthOnly.program.Uniform("uScreen");
     glUseProgram(0);
     const GLsizei stride = sizeof(Vertex);
     for (Stream& stream : _streams) {
@@ -146,6 +179,12 @@ void UiRenderer::Begin(int width, int height) {
     _batches.clear();
     _covered = false;
     _layerStart = 0;
+    _holdingBackdrop = 0;
+    _holder = 0;
+    _occluders.clear();
+    _sealed = false;
+    _uiVertices = 0;
+    _occluderVertices = 0;
     _uploaded = 0;
     _clipping = false;
 }
@@ -156,7 +195,8 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     s.Add(_height);
     if (firstBatch < _batches.size()) {
         const size_t first = size_t(_batches[firstBatch].first);
-        s.Add(_vertices.data() + first, (_vertices.size() - first) * sizeof(Vertex));
+        const size_t end = size_t(_batches.back().first + _batches.back().count);
+        s.Add(_vertices.data() + first, (end - first) * sizeof(Vertex));
     }
     for (size_t i = firstBatch; i < _batches.size(); ++i) {
         s.Add(int(_batches[i].kind));
@@ -170,13 +210,232 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     return s.value();
 }
 
-float UiRenderer::Area(size_t firstBatch) const {
-    float area = 0;
-    const size_t first = firstBatch < _batches.size() ? size_t(_batches[firstBatch].first) : _vertices.size();
-    for (size_t v = first; v + 5 < _vertices.size(); v += 6) {
-        area += (_vertices[v + 2].x - _vertices[v].x) * (_vertices[v + 2].y - _vertices[v].y);
+float UiRenderer::Cost(size_t firstBatch) const {
+    float cost = 0;
+    for (size_t i = firstBatch; i < _batches.size(); ++i) {
+        const Batch& batch = _batches[i];
+        const float weight = batch.opaque ? OpaqueCost : KindCost[batch.kind];
+        for (GLint v = batch.first; v + 5 < batch.first + batch.count; v += 6) {
+            const Vertex& a = _vertices[size_t(v)];
+            const Vertex& c = _vertices[size_t(v) + 2];
+            cost += weight * (c.x - a.x) * (c.y - a.y);
+        }
     }
-    return area / (float(_width) * float(_height));
+    return cost / (float(_width) * float(_height));
+}
+
+void UiRenderer::Seal() {
+    if (_sealed) {
+        return;
+    }
+    _sealed = true;
+    _cut.clear();
+    // Occluders are in recording order. Under a window that holds what lies beneath, the beneath is
+    // drawn once and kept while the window changes: only occluders beneath it may cut it.
+    size_t beneathEnd = _occluders.size();
+    if (_holdingBackdrop != 0) {
+        beneathEnd = size_t(std::find_if(_occluders.begin(), _occluders.end(),
+                                         [&](const Occluder& o) { return o.batch >= _layerStart; }) -
+                            _occluders.begin());
+    }
+    size_t next = 0; // the first occluder recorded after the quad at hand
+    for (Batch& batch : _batches) {
+        const size_t first = _cut.size();
+        const bool beneath = _holdingBackdrop != 0 && size_t(&batch - _batches.data()) < _layerStart;
+        for (GLint v = batch.first; v + 5 < batch.first + batch.count; v += 6) {
+            while (next < _occluders.size() && _occluders[next].quad <= size_t(v) / 6) {
+                ++next;
+            }
+            CutQuad(size_t(v), next, beneath ? beneathEnd : _occluders.size(), _cut);
+        }
+        batch.first = GLint(first);
+        batch.count = GLsizei(_cut.size() - first);
+    }
+
+    // Each shader or blending change costs the software renderer about what a good part of the screen
+    // does, so quads join the latest batch of their kind when no batch drawn after it overlaps them:
+    // painter's order holds wherever it shows. A window's quads stay above its backdrop's batch.
+    _groups.clear();
+    _quadGroup.clear();
+    size_t floor = 0;
+    size_t layerStart = 0;
+    for (size_t b = 0; b < _batches.size(); ++b) {
+        const Batch& batch = _batches[b];
+        if (_layerStart > 0 && b == _layerStart) {
+            floor = layerStart = _groups.size();
+        }
+        for (GLint v = batch.first; v + 5 < batch.first + batch.count; v += 6) {
+            const Vertex& a = _cut[size_t(v)];
+            const Vertex& c = _cut[size_t(v) + 2];
+            const Rect rect{a.x, a.y, c.x - a.x, c.y - a.y};
+            size_t target = _groups.size();
+            for (size_t k = _groups.size(); k-- > floor;) {
+                const Group& group = _groups[k];
+                const Batch& other = group.batch;
+                if (other.kind == batch.kind && other.texture == batch.texture &&
+                    other.opaque == batch.opaque && other.clipped == batch.clipped &&
+                    (!batch.clipped || SameRect(other.clip, batch.clip))) {
+                    target = k;
+                    break;
+                }
+                if (Overlap(group.bounds, rect)) {
+                    break;
+                }
+            }
+            if (target == _groups.size()) {
+                Group group;
+                group.batch = batch;
+                group.batch.count = 0;
+                group.bounds = rect;
+                _groups.push_back(group);
+            }
+            Group& group = _groups[target];
+            const float x0 = std::min(group.bounds.x, rect.x), y0 = std::min(group.bounds.y, rect.y);
+            const float x1 = std::max(group.bounds.x + group.bounds.width, rect.x + rect.width);
+            const float y1 = std::max(group.bounds.y + group.bounds.height, rect.y + rect.height);
+            group.bounds = {x0, y0, x1 - x0, y1 - y0};
+            group.batch.count += 6;
+            _quadGroup.push_back(uint32_t(target));
+        }
+    }
+    _batches.clear();
+    GLint offset = 0;
+    for (Group& group : _groups) {
+        group.batch.first = offset;
+        offset += group.batch.count;
+        _batches.push_back(group.batch);
+        group.batch.count = 0; // counts the quads placed, below
+    }
+    _layerStart = layerStart;
+    _uiVertices = size_t(offset);
+    _vertices.resize(_uiVertices);
+    for (size_t q = 0; q < _quadGroup.size(); ++q) {
+        Batch& placed = _groups[_quadGroup[q]].batch;
+        std::copy_n(_cut.begin() + long(q * 6), 6,
+                    _vertices.begin() + long(_batches[_quadGroup[q]].first + placed.count));
+        placed.count += 6;
+    }
+
+    // The largest occluders' rectangles follow, for the world's depth (the small ones save it little).
+    const size_t count = std::min(_occluders.size(), WorldOccluders);
+    std::partial_sort(_occluders.begin(), _occluders.begin() + long(count), _occluders.end(),
+                      [](const Occluder& a, const Occluder& b) { return a.area > b.area; });
+    for (size_t i = 0; i < count; ++i) {
+        const Rect& r = _occluders[i].rect;
+        Vertex a{r.x, r.y, 0, 0, 0, 0, 0, 1, float(Plain), 0, 0};
+        Vertex b = a, c = a, d = a;
+        b.x = c.x = r.x + r.width;
+        c.y = d.y = r.y + r.height;
+        _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
+    }
+    _occluderVertices = GLsizei(_vertices.size() - _uiVertices);
+}
+
+void UiRenderer::CutQuad(size_t first, size_t from, size_t end, std::vector<Vertex>& out) {
+    const Vertex& a = _vertices[first];
+    const Vertex& c = _vertices[first + 2];
+    struct Piece {
+        float x0, y0, x1, y1;
+    };
+    // Small enough for the stack: a quad is cut by its few largest overlaps at most.
+    constexpr size_t MaxPieces = 16;
+    std::array<Piece, MaxPieces> pieces;
+    size_t count = 1;
+    pieces[0] = {a.x, a.y, c.x, c.y};
+    const float area = (c.x - a.x) * (c.y - a.y);
+    for (size_t o = from; o < end && count > 0; ++o) {
+        const Rect& r = _occluders[o].rect;
+        const float ox0 = r.x, oy0 = r.y, ox1 = r.x + r.width, oy1 = r.y + r.height;
+        std::array<Piece, MaxPieces> kept;
+        size_t keptCount = 0;
+        bool overflow = false;
+        for (size_t p = 0; p < count; ++p) {
+            const Piece& piece = pieces[p];
+            const float ix0 = std::max(piece.x0, ox0), iy0 = std::max(piece.y0, oy0);
+            const float ix1 = std::min(piece.x1, ox1), iy1 = std::min(piece.y1, oy1);
+            // A piece barely touched, or a small quad only partly covered, is kept whole.
+            const float covered = std::max(0.0f, ix1 - ix0) * std::max(0.0f, iy1 - iy0);
+            const float pieceArea = (piece.x1 - piece.x0) * (piece.y1 - piece.y0);
+            const bool whole = covered >= pieceArea;
+            if (covered <= 0 || (!whole && (covered < CutFraction * pieceArea || area < CutPixels))) {
+                if (keptCount == MaxPieces) {
+                    overflow = true;
+                    break;
+                }
+                kept[keptCount++] = piece;
+                continue;
+            }
+            if (whole) {
+                continue;
+            }
+            // What lies around the covered part: the rows below and above it, then its sides.
+            const Piece around[4] = {{piece.x0, piece.y0, piece.x1, iy0},
+                                     {piece.x0, iy1, piece.x1, piece.y1},
+                                     {piece.x0, iy0, ix0, iy1},
+                                     {ix1, iy0, piece.x1, iy1}};
+            for (const Piece& part : around) {
+                if (part.x1 > part.x0 && part.y1 > part.y0) {
+                    if (keptCount == MaxPieces) {
+                        overflow = true;
+                        break;
+                    }
+                    kept[keptCount++] = part;
+                }
+            }
+            if (overflow) {
+                break;
+            }
+        }
+        if (overflow) {
+            break; // cut no further: what is kept covers the quad's visible part still
+        }
+        pieces = kept;
+        count = keptCount;
+    }
+    // Each piece keeps the quad's colour and maps its own part of the texture.
+    const float du = (c.u - a.u) / (c.x - a.x), dv = (c.v - a.v) / (c.y - a.y);
+    for (size_t p = 0; p < count; ++p) {
+        const Piece& piece = pieces[p];
+        Vertex pa = a;
+        pa.x = piece.x0;
+        pa.y = piece.y0;
+        pa.u = a.u + (piece.x0 - a.x) * du;
+        pa.v = a.v + (piece.y0 - a.y) * dv;
+        Vertex pc = pa;
+        pc.x = piece.x1;
+        pc.y = piece.y1;
+        pc.u = a.u + (piece.x1 - a.x) * du;
+        pc.v = a.v + (piece.y1 - a.y) * dv;
+        Vertex pb = pa, pd = pa;
+        pb.x = pc.x;
+        pb.u = pc.u;
+        pd.y = pc.y;
+        pd.v = pc.v;
+        out.insert(out.end(), {pa, pb, pc, pa, pc, pd});
+    }
+}
+
+int UiRenderer::DrawOccluders() {
+    Seal();
+    if (_occluderVertices == 0) {
+        return 0;
+    }
+    if (_uploaded == 0) {
+        _uploaded = Upload();
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    _depthOnly.program.Use();
+    glUniform2f(_depthOnly.screen, float(_width), float(_height));
+    glBindVertexArray(_uploaded);
+    glDrawArrays(GL_TRIANGLES, GLint(_uiVertices), _occluderVertices);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return 1;
 }
 
 GLuint UiRenderer::Upload() {
@@ -201,6 +460,7 @@ int UiRenderer::End() {
 }
 
 int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
+    Seal();
     endBatch = std::min(endBatch, _batches.size());
     if (firstBatch >= endBatch) {
         return 0;
@@ -215,12 +475,18 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     }
     glBindVertexArray(_uploaded);
     glActiveTexture(GL_TEXTURE0);
+    int calls = 0;
     int kind = -1;
     GLuint texture = 0;
+    bool blending = true;
     const Rect* scissor = nullptr; // the clip applied, once a batch had one
     glDisable(GL_SCISSOR_TEST);
     for (size_t i = firstBatch; i < endBatch; ++i) {
         const Batch& batch = _batches[i];
+        if (batch.opaque == blending) {
+            blending = !batch.opaque;
+            blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        }
         if (!batch.clipped && scissor != nullptr) {
             glDisable(GL_SCISSOR_TEST);
             scissor = nullptr;
@@ -244,14 +510,18 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
             texture = batch.texture;
             glBindTexture(GL_TEXTURE_2D, texture);
         }
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        if (batch.count > 0) {
+            glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+            ++calls;
+        }
     }
+    glEnable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    return int(endBatch - firstBatch);
+    return calls;
 }
 
 void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
@@ -263,28 +533,41 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
         return; // scrolled out of its mask
     }
     bool layer = false;
+    bool opaque = false;
     if (kind == Plain) {
         texture = 0;
         // Clipped, a quad covers no more than its clip.
         const Rect shown = _clipping ? Intersection(rect, _clip) : rect;
         const float x1 = shown.x + shown.width, y1 = shown.y + shown.height;
         const bool wholeScreen = shown.x <= 0 && shown.y <= 0 && x1 >= float(_width) && y1 >= float(_height);
-        if (wholeScreen && color.a >= 0.999f) {
+        opaque =
+            color.a >= 0.999f && shown.width * shown.height >= OccluderShare * float(_width) * float(_height);
+        if (wholeScreen && opaque) {
             // Nothing drawn so far shows through this one.
             _vertices.clear();
             _batches.clear();
+            _occluders.clear();
             _covered = true;
         }
+
         // A window's backdrop: the window begins here.
         layer = wholeScreen && color.a >= BackdropAlpha;
     }
     if (layer || _batches.empty() || _batches.back().kind != kind || _batches.back().texture != texture ||
-        _batches.back().clipped != _clipping || (_clipping && !SameRect(_batches.back().clip, _clip))) {
-        _batches.push_back(
-            {kind, texture, GLint(_vertices.size()), 0, _clipping, _clipping ? _clip : Rect{}});
+        _batches.back().opaque != opaque || _batches.back().clipped != _clipping ||
+        (_clipping && !SameRect(_batches.back().clip, _clip))) {
+        Batch batch{kind, texture, GLint(_vertices.size()), 0, _clipping, opaque, Rect{}};
+        if (_clipping) {
+            batch.clip = _clip;
+        }
+        _batches.push_back(batch);
     }
     if (layer) {
         _layerStart = _batches.size() - 1;
+        _holdingBackdrop = _holder;
+    }
+    if (opaque && !_clipping) {
+        _occluders.push_back({_vertices.size() / 6, _batches.size() - 1, rect.width * rect.height, rect});
     }
     _batches.back().count += 6;
     const float k = float(kind);
@@ -313,7 +596,7 @@ void UiRenderer::Rounded(const Rect& rect, float radius, const Color& color) {
     float pixels = panel->border.x * radius / std::max(panel->cornerRadius, 1.0f);
     Vector4 border(pixels);
     Vector4 borderUv = panel->border / Vector4(panel->size.x, panel->size.y, panel->size.x, panel->size.y);
-    Sliced(rect, region->uv, border, borderUv, color, region->texture, SolidInside(*panel));
+    Sliced(rect, region->uv, border, borderUv, color, region->texture, PlainCells(*panel, *region));
 }
 
 void UiRenderer::Disc(const Vector2& center, float radius, const Color& color) {
@@ -326,7 +609,7 @@ void UiRenderer::Disc(const Vector2& center, float radius, const Color& color) {
 }
 
 void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels,
-                        const Vector4& borderUv, const Color& color, GLuint texture, bool solidCentre) {
+                        const Vector4& borderUv, const Color& color, GLuint texture, uint16_t plainCells) {
     // Borders never overlap: in a rectangle smaller than both borders they shrink together.
     float horizontal = borderPixels.x + borderPixels.z;
     float vertical = borderPixels.y + borderPixels.w;
@@ -341,18 +624,21 @@ void UiRenderer::Sliced(const Rect& rect, const Vector4& uv, const Vector4& bord
     float du = uv.z - uv.x, dv = uv.w - uv.y;
     float us[4] = {uv.x, uv.x + du * borderUv.x, uv.z - du * borderUv.z, uv.z};
     float vs[4] = {uv.y, uv.y + dv * borderUv.y, uv.w - dv * borderUv.w, uv.w};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            if (solidCentre && row == 1 && column == 1) {
-                continue;
+    // The cells do not overlap: the textured ones go first in one batch, the plain ones after them.
+    for (bool plain : {false, true}) {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (((plainCells >> (row * 3 + column)) & 1u) != unsigned(plain)) {
+                    continue;
+                }
+                Rect cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+                if (plain) {
+                    Solid(cell, color);
+                } else {
+                    Quad(cell, {us[column], vs[row], us[column + 1], vs[row + 1]}, color, Textured, texture);
+                }
             }
-            Rect cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-            Quad(cell, {us[column], vs[row], us[column + 1], vs[row + 1]}, color, Textured, texture);
         }
-    }
-    if (solidCentre) {
-        // The cells do not overlap, so the middle may come last, with the borders in one batch before it.
-        Solid({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, color);
     }
 }
 
@@ -381,6 +667,7 @@ void UiRenderer::Clip(const Rect* rect) {
 void UiRenderer::DrawGraphic(const Graphic& graphic) {
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
         DrawImage(*image);
+        _holder = 0;
     } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
         DrawLabel(*text);
     }
@@ -393,6 +680,7 @@ void UiRenderer::DrawImage(const Image& image) {
     }
     Color color = image.drawnColor();
     const Rect& screen = rect->screenRect();
+    _holder = image.holdsBehind() ? image.InstanceId() : 0;
     const Sprite* sprite = image.sprite();
     const SpriteAtlas* atlas = sprite != nullptr ? image.atlas() : nullptr;
     const SpriteBaker::Region* region = atlas != nullptr ? _sprites.Find(*atlas, *sprite) : nullptr;
@@ -404,7 +692,7 @@ void UiRenderer::DrawImage(const Image& image) {
         Vector4 borderUv =
             sprite->border / Vector4(sprite->size.x, sprite->size.y, sprite->size.x, sprite->size.y);
         Sliced(screen, region->uv, sprite->border * (UnitScale(*rect) * image.borderScale()), borderUv, color,
-               region->texture, SolidInside(*sprite));
+               region->texture, PlainCells(*sprite, *region));
         return;
     }
     Quad(screen, region->uv, color, Textured, region->texture);
@@ -455,20 +743,39 @@ void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
     }
     const SdfEdges edges = EdgesFor(style, layout.pixelSize);
     const GLuint texture = _font.texture();
+    // The edge's antialiasing: about a screen pixel of the field (the glyphs are drawn unrotated).
+    const float smooth = std::max(edges.pixel * GlyphSmoothing, 1e-3f);
+    const float screenPerBaked = layout.pixelSize / SdfFont::BakedSize;
+    // A glyph's cell reaches `Reach` baked pixels past its ink, for the widest outline or shadow; a pass
+    // is drawn only as far out as its coverage goes (its edge and softness), plus a pixel for filtering.
+    auto glyph = [&](const TextLayout::Quad& quad, Vector2 offset, const Color& color, float edge,
+                     float soft) {
+        const float reach =
+            std::clamp((0.5f - edge + soft) / SdfFont::FieldPerPixel + 1.0f, 0.0f, float(SdfFont::Reach));
+        const float inset = (float(SdfFont::Reach) - reach) * screenPerBaked;
+        const float ix = std::min(inset, quad.rect.width * 0.5f),
+                    iy = std::min(inset, quad.rect.height * 0.5f);
+        const float fx = ix / quad.rect.width, fy = iy / quad.rect.height;
+        const Vector4& uv = quad.uv;
+        const float du = uv.z - uv.x, dv = uv.w - uv.y;
+        Quad({quad.rect.x + offset.x + ix, quad.rect.y + offset.y + iy, quad.rect.width - 2 * ix,
+              quad.rect.height - 2 * iy},
+             {uv.x + du * fx, uv.y + dv * fy, uv.z - du * fx, uv.w - dv * fy}, color, Glyph, texture, edge,
+             soft);
+    };
     if (style.shadow.a > 0.002f) {
+        const float soft = std::max(smooth, edges.shadowSoftness);
         for (const TextLayout::Quad& quad : layout.quads) {
-            Rect moved{quad.rect.x + style.shadowOffset.x, quad.rect.y + style.shadowOffset.y,
-                       quad.rect.width, quad.rect.height};
-            Quad(moved, quad.uv, style.shadow, Glyph, texture, edges.shadow, edges.shadowSoftness);
+            glyph(quad, style.shadowOffset, style.shadow, edges.shadow, soft);
         }
     }
     if (style.outline.a > 0.002f && style.outlineWidth > 0) {
         for (const TextLayout::Quad& quad : layout.quads) {
-            Quad(quad.rect, quad.uv, style.outline, Glyph, texture, edges.outline, 0);
+            glyph(quad, {0, 0}, style.outline, edges.outline, smooth);
         }
     }
     for (const TextLayout::Quad& quad : layout.quads) {
-        Quad(quad.rect, quad.uv, style.fill, Glyph, texture, edges.fill, 0);
+        glyph(quad, {0, 0}, style.fill, edges.fill, smooth);
     }
 }
 

@@ -32,9 +32,13 @@ class SpriteBaker;
 // storage once the largest frame has been seen) and draws each batch with the shader of its kind, so a
 // plain rectangle costs no texture read and only glyphs pay for the distance field. An opaque plain
 // rectangle over the whole screen hides everything recorded before it: that is dropped, and covered()
-// tells the caller that the world behind needs no drawing. A mask's clip rectangle is recorded with the
-// batches it covers and cut by a scissor when they are drawn. While drawing, blending is on and depth
-// testing off. Needs a current context.
+// tells the caller that the world behind needs no drawing. Smaller opaque plain rectangles (a card's
+// middle, a header) hide what lies under them too: they are drawn without blending, what was recorded
+// before them is drawn only around them (a backdrop, a shadow), and DrawOccluders() writes them into
+// the depth buffer so that the world drawn next skips their pixels.
+// A mask's clip rectangle is recorded with the batches it covers and cut by a scissor when they are
+// drawn. While drawing, blending is on (off for opaque batches) and depth testing off. Needs a current
+// context.
 class UiRenderer {
 public:
     UiRenderer(FontAtlas& font, SpriteBaker& sprites);
@@ -43,17 +47,29 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Begin(int width, int height);
+    // Ends the recording of a frame (drawing does it when nobody did): of a quad under opaque rectangles
+    // recorded after it only the parts around them are kept, since nothing else of it would show. Under
+    // a window whose backdrop holds what lies beneath, that is cut only by what lies beneath too.
+    void Seal();
     // Whether an opaque layer recorded since Begin hides the whole screen.
     bool covered() const { return _covered; }
     // The first batch of the topmost window: from its backdrop (a plain rectangle over the whole screen,
     // translucent or not) up. 0 when there is none: then the whole interface counts as one layer.
     size_t layerStart() const { return _layerStart; }
+    // Whether that backdrop holds what lies under it still (Image::holdsBehind), and which backdrop it
+    // is (an object's instance id; 0 when none holds).
+    uint64_t holdingBackdrop() const { return _holdingBackdrop; }
     size_t batchCount() const { return _batches.size(); }
     // What the batches from `firstBatch` on would draw: equal signatures draw equal pixels (with equal
     // textures).
     uint64_t Signature(size_t firstBatch = 0) const;
-    // The area of their quads, in screens (1: as much as the whole screen).
-    float Area(size_t firstBatch = 0) const;
+    // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
+    // screen), each weighed by what its pixels cost beside a blended plain one.
+    float Cost(size_t firstBatch = 0) const;
+    // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
+    // the near plane and without colour: a world drawn next with depth testing skips the pixels they
+    // will cover. Returns the draw calls made.
+    int DrawOccluders();
     // Draws the batches [firstBatch, endBatch) of what was recorded since Begin (the vertices go up once
     // a frame); returns the draw calls made.
     int Draw(size_t firstBatch, size_t endBatch);
@@ -89,7 +105,15 @@ private:
         GLint first = 0;
         GLsizei count = 0;
         bool clipped = false; // drawn only inside `clip` (screen pixels)
+        bool opaque = false;  // plain and opaque: drawn without blending
         Rect clip;
+    };
+    // An opaque plain quad, unclipped, large enough to be worth keeping the world and a backdrop off.
+    struct Occluder {
+        size_t quad = 0; // its place in the recording order
+        size_t batch = 0;
+        float area = 0; // pixels
+        Rect rect;
     };
     struct Shader {
         GlProgram program;
@@ -107,10 +131,14 @@ private:
     // distance field at `edge` (lower for outlines and shadows), softened over `soft` of it.
     void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
               float edge = 0.5f, float soft = 0);
-    // Nine cells; with `solidCentre` (a sprite plain inside its borders) the middle one reads no texture.
+    // Nine cells; those of `plainCells` (bit row * 3 + column from the bottom left, see
+    // SpriteBaker::Region) read no texture.
     void Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels, const Vector4& borderUv,
-                const Color& color, GLuint texture, bool solidCentre);
+                const Color& color, GLuint texture, uint16_t plainCells);
     void DrawImage(const Image& image);
+    // Appends to `out` the parts of the quad whose first vertex is `first` (of `_vertices`) that no
+    // occluder from `from` on (of those recorded after it, up to `end`) covers.
+    void CutQuad(size_t first, size_t from, size_t end, std::vector<Vertex>& out);
     void DrawLabel(const Text& text);
     // Uploads the recorded vertices into the next stream; the vertex array to draw them with.
     GLuint Upload();
@@ -120,6 +148,7 @@ private:
     FontAtlas& _font;
     SpriteBaker& _sprites;
     std::array<Shader, KindCount> _shaders;
+    Shader _depthOnly; // the occluders' depth
     std::array<Stream, StreamCount> _streams;
     size_t _nextStream = 0;
     std::vector<Vertex> _vertices;
@@ -128,6 +157,21 @@ private:
     int _width = 1, _height = 1;
     bool _covered = false;
     size_t _layerStart = 0;
+    uint64_t _holdingBackdrop = 0;
+    uint64_t _holder = 0; // the image being recorded, when it holds what is behind it
+    bool _sealed = false;
+    // Sealing's own storage, kept from frame to frame: the quads as cut, the batches they are gathered
+    // into (with the rectangle each covers) and each quad's batch.
+    struct Group {
+        Batch batch;
+        Rect bounds;
+    };
+    std::vector<Vertex> _cut;
+    std::vector<Group> _groups;
+    std::vector<uint32_t> _quadGroup;
+    size_t _uiVertices = 0; // the interface's; the occluders' rectangles follow
+    GLsizei _occluderVertices = 0;
+    std::vector<Occluder> _occluders;
     GLuint _uploaded = 0;   // this frame's vertex array, once its vertices went up
     bool _clipping = false; // the clip of the quads recorded next
     Rect _clip;

@@ -174,6 +174,7 @@ SdfEdges EdgesFor(const TextStyle& style, float pixelSize) {
     const float perPixel = SdfFont::FieldPerPixel * SdfFont::BakedSize / std::max(pixelSize, 1.0f);
     const float lowest = 0.02f; // the field's floor: an outline cannot reach past it
     SdfEdges edges;
+    edges.pixel = perPixel;
     edges.outline = std::max(lowest, 0.5f - std::max(style.outlineWidth, 0.0f) * perPixel);
     float grown = style.outline.a > 0 ? edges.outline : edges.fill;
     edges.shadowSoftness = std::max(style.shadowSoftness, 0.0f) * perPixel;

@@ -56,6 +56,7 @@ struct SdfEdges {
     float outline = 0.5f;
     float shadow = 0.5f;
     float shadowSoftness = 0;
+    float pixel = 0; // one screen pixel
 };
 SdfEdges EdgesFor(const TextStyle& style, float pixelSize);
 

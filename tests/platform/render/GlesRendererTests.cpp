@@ -221,8 +221,8 @@ TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
 }
 
 // What did not change is not drawn again: a frame the window shows already is skipped, a world at rest
-// is copied, and a window's worth of interface over a moving world is laid on from its own layer. Each
-// looks as when drawn directly.
+// is copied, and a window that costs more to draw than to lay on (a backdrop and a card do) is laid on
+// from its own layer over a moving world. Each looks as when drawn directly.
 TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 2);
     auto& root = Ui().transform();
@@ -243,29 +243,134 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     Frame();
     EXPECT_EQ(window->lastDrawCalls(), 0) << "the window showed this frame already";
 
-    auto alike = [&](const Picture& picture, const char* what) {
+    auto alike = [&](const Picture& picture, const Picture& expected, const char* what) {
         // Over the sky, over the box, the card's middle and its label's row.
         for (auto [x, y] : {std::pair{20, 20}, {270, 400}, {120, 680}, {270, 750}}) {
-            Color expected = direct.At(x, y);
-            EXPECT_EQ(picture.Count({float(x), float(y), 1, 1}, expected, 0.03f), 1)
+            EXPECT_EQ(picture.Count({float(x), float(y), 1, 1}, expected.At(x, y), 0.03f), 1)
                 << what << " at " << x << ", " << y;
         }
         EXPECT_GT(picture.Count({140, 700, 260, 100}, Color::White(), 0.2f), 50) << what << ": the label";
         EXPECT_EQ(picture.Count({140, 700, 260, 100}, Color::White(), 0.2f),
-                  direct.Count({140, 700, 260, 100}, Color::White(), 0.2f))
+                  expected.Count({140, 700, 260, 100}, Color::White(), 0.2f))
             << what << ": the label";
     };
-    alike(Capture(), "a world at rest");
+    alike(Capture(), direct, "a world at rest");
 
-    // The box turns in place (its middle stays red): the interface comes from its layer.
+    // The box turns in place (its middle stays red): from the second alike frame on, the window is
+    // drawn once into its layer and laid on over the moving world.
     for (int i = 0; i < 3; ++i) {
         box->transform().Rotate({0, 0, 1});
         Frame();
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 3) << "the sky, the box and the interface's layer";
-    alike(layered, "an interface layer over a moving world");
+    EXPECT_EQ(window->lastDrawCalls(), 4) << "the sky, the box, the opaque panels' depth and the layer";
+    alike(layered, direct, "an interface layer over a moving world");
+}
+
+// Opaque plain rectangles hide what lies under them, and the renderer draws nothing there that they
+// hide: the world, a backdrop, a shadow and sprites recorded before them. Pictures alike with a panel
+// that is not quite opaque (and so hides nothing) show that nothing visible is lost or reordered.
+TEST_F(GlesRendererTest, OpaquePanelsKeepWhatTheyHideUndrawnAndLookTheSame) {
+    Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 3);
+    auto& root = Ui().transform();
+    Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>()->SetColor({0, 0, 0.2f, 0.6f}); // backdrop
+    auto* shadow = Element(root, {180, 500}, {760, 900}).AddComponent<Image>();
+    shadow->SetSprite(&UiSprites::Atlas(), UiSprites::SoftShadow);
+    shadow->SetType(Image::Type::Sliced);
+    shadow->SetColor({0, 0, 0, 0.4f});
+    auto* coin = Element(root, {100, 800}, {300, 300}).AddComponent<Image>(); // half under the card
+    coin->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
+    auto& card = Element(root, {200, 540}, {700, 860});
+    auto* panel = card.AddComponent<Image>();
+    panel->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
+    panel->SetType(Image::Type::Sliced);
+    auto* label = Element(card.transform(), {-150, 300}, {1000, 200}).AddComponent<Text>(); // past its edge
+    label->SetText("Crossing");
+    label->SetFontSize(110);
+    label->SetOutline(Color::Black(), 5);
+    label->SetColor(Color{1, 0.8f, 0.2f});
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    auto* badge = Element(root, {800, 1300}, {200, 200}).AddComponent<Image>(); // over the card's corner
+    badge->SetColor({0.2f, 0.8f, 0.3f, 0.7f});
+
+    auto check = [&](const Color& cardColour) {
+        panel->SetColor(cardColour);
+        Frame();
+        return Capture();
+    };
+    const Color white = Color::White();
+    auto hidden = check(white);
+    auto reference = check({1, 1, 1, 0.998f});
+    int differ = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            differ += reference.Count({float(x), float(y), 1, 1}, hidden.At(x, y), 0.02f) == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the picture of a panel that hides nothing";
+    EXPECT_GT(hidden.Count({150, 320, 240, 300}, white, 0.01f), 240 * 300 * 9 / 10) << "the card's middle";
+    const Color dimmedSky = hidden.At(5, 950);
+    EXPECT_LT(hidden.Count({60, 420, 38, 110}, dimmedSky, 0.05f), 38 * 110 / 2) << "the coin's visible half";
+}
+
+// A menu's backdrop holds what lies beneath it: over a world at rest, the world and the interface under
+// it are drawn once, and while the menu stays the same nothing is drawn again however that interface
+// changes; a change of the menu itself is drawn over the same picture; a world that moves (a flight
+// going on under the settings) is drawn as it moves; once the menu closes everything is drawn as it is.
+TEST_F(GlesRendererTest, AMenuHoldsWhatLiesBeneathItStill) {
+    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 2);
+    auto& root = Ui().transform();
+    auto* hud = Element(root, {0, 1700}, {1080, 200}).AddComponent<Text>();
+    hud->SetText("1");
+    hud->SetFontSize(150);
+    hud->SetAlignment(TextAnchor::MiddleCenter);
+    auto& menu = Element(root, {0, 0}, {1080, 1920});
+    auto* backdrop = menu.AddComponent<Image>();
+    backdrop->SetColor({0, 0, 0, 0.5f});
+    backdrop->SetHoldsBehind(true);
+    auto* card = Element(menu.transform(), {240, 200}, {600, 300}).AddComponent<Image>();
+    card->SetColor(Blue);
+    Frame();
+    Frame(); // the world is seen at rest before it is held
+    auto first = Capture();
+
+    for (int i = 0; i < 3; ++i) {
+        hud->SetText(std::to_string(i + 2));
+        Frame();
+        EXPECT_EQ(window->lastDrawCalls(), 0) << "nothing of the menu changed";
+    }
+    auto held = Capture();
+    EXPECT_EQ(held.rgba, first.rgba) << "the world and the label beneath are as they were";
+
+    card->SetColor(Red);
+    Frame();
+    EXPECT_GT(window->lastDrawCalls(), 0);
+    auto changed = Capture();
+    EXPECT_EQ(changed.Count({140, 120, 260, 120}, Red, 0.05f), 260 * 120) << "the menu's change";
+    EXPECT_EQ(changed.Count({0, 300, 540, 560}, Color{}, 1.0f), 540 * 560);
+    for (int y = 300; y < 960; y += 7) {
+        for (int x = 0; x < 540; x += 7) {
+            EXPECT_EQ(changed.Count({float(x), float(y), 1, 1}, first.At(x, y), 0.01f), 1)
+                << "the same picture beneath, at " << x << ", " << y;
+        }
+    }
+
+    box->transform().Rotate({0, 0, 20});
+    Frame();
+    EXPECT_GT(window->lastDrawCalls(), 0) << "a moving world is drawn under the menu";
+    auto moving = Capture();
+    EXPECT_NE(moving.rgba, changed.rgba) << "the turned box and the new label show under the dim";
+    box->transform().Rotate({0, 0, 20});
+    Frame();
+    EXPECT_GT(window->lastDrawCalls(), 0) << "and goes on being drawn while it moves";
+
+    menu.SetActive(false);
+    Frame();
+    auto closed = Capture();
+    EXPECT_NE(closed.rgba, first.rgba) << "the turned box and the new label show";
+    EXPECT_EQ(closed.Count({0, 0, 540, 960}, Color{0.5f * Red.r, 0.5f * Red.g, 0.5f * Red.b}, 0.02f), 0)
+        << "no dimmed box left";
 }
 
 // A mask (a scroll view's viewport) cuts panels and glyphs to its rectangle and nothing drawn after it;
