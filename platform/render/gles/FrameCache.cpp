@@ -96,7 +96,7 @@ FrameCache::FrameCache() : _composite(CompositeVertex, CompositeFragment) {
     glUseProgram(0);
 }
 
-uint64_t FrameCache::SceneSignature(const DrawList& list, const Camera& camera, int width, int height) {
+uint64_t FrameCache::CameraSignature(const Camera& camera, int width, int height) {
     Signature s;
     s.Add(width);
     s.Add(height);
@@ -106,6 +106,12 @@ uint64_t FrameCache::SceneSignature(const DrawList& list, const Camera& camera, 
     s.Add(camera.orthographicSize());
     s.Add(camera.nearClipPlane());
     s.Add(camera.farClipPlane());
+    return s.value();
+}
+
+uint64_t FrameCache::SceneSignature(const DrawList& list, const Camera& camera, int width, int height) {
+    Signature s;
+    s.Add(CameraSignature(camera, width, height));
     if (const RenderSettings* settings = list.settings) {
         s.Add(settings->skyTopColor);
         s.Add(settings->skyHorizonColor);

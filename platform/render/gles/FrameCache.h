@@ -51,6 +51,8 @@ public:
     // What the world would draw: the camera, every mesh, line and particle with its placement and
     // colour. Particles make every frame different.
     static uint64_t SceneSignature(const DrawList& list, const Camera& camera, int width, int height);
+    // Where the camera looks from and how: a flight moves it every frame, a start screen holds it.
+    static uint64_t CameraSignature(const Camera& camera, int width, int height);
 
     // Copies the world's colours to the window's framebuffer (bound afterwards, without depth).
     void ShowWorld(int width, int height);

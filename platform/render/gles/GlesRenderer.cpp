@@ -70,14 +70,15 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool world = camera != nullptr && !_ui.covered();
     // The topmost window (or, without one, the whole interface) may be kept as a layer.
     const size_t layerStart = _ui.layerStart();
-    const uint64_t worldSignature = world ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
     // A window whose backdrop holds what lies under it: that is drawn once, and shown while it stays.
-    // Only a world at rest is held (the start screen under a menu): a flight that goes on under the
+    // Only under a camera at rest (the start screen, the folding table): a flight that goes on under the
     // settings keeps moving behind the dim.
+    const uint64_t cameraSignature = world ? FrameCache::CameraSignature(*camera, width, height) : 0;
     uint64_t holder = layerStart > 0 ? _ui.holdingBackdrop() : 0;
-    if (holder != 0 && worldSignature != (holder == _heldBackdrop ? _heldWorld : _lastWorld)) {
+    if (holder != 0 && cameraSignature != (holder == _heldBackdrop ? _heldCamera : _lastCamera)) {
         holder = 0;
     }
+    _lastCamera = cameraSignature;
     const bool held = holder != 0 && holder == _heldBackdrop && _cache.world.ValidFor(width, height);
     Signature ui;
     ui.Add(_ui.Signature(layerStart));
@@ -85,6 +86,8 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     ui.Add(_font.uploads());
     ui.Add(layerStart == 0);
     const uint64_t interfaceSignature = ui.value();
+    const uint64_t worldSignature =
+        world && holder == 0 ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
     Signature whole;
     if (holder != 0) {
         // What lies under the window is the picture held (or about to be drawn into a new one).
@@ -127,7 +130,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
         if (!held) {
             ++_heldPictures;
             _heldBackdrop = holder;
-            _heldWorld = worldSignature;
+            _heldCamera = cameraSignature;
             _cache.world.Bind(width, height, true);
             clear();
             if (world) {

@@ -60,7 +60,8 @@ private:
     DrawList _list;
     FrameCache _cache;
     uint64_t _lastFrame = 0, _lastWorld = 0, _lastInterface = 0; // signatures
-    uint64_t _heldWorld = 0;    // the world's signature when that copy was drawn
+    uint64_t _lastCamera = 0;                                    // the camera's signature on the last frame
+    uint64_t _heldCamera = 0;   // and when the world's copy was drawn under a menu
     uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;

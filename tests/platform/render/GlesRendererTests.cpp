@@ -314,10 +314,10 @@ TEST_F(GlesRendererTest, OpaquePanelsKeepWhatTheyHideUndrawnAndLookTheSame) {
     EXPECT_LT(hidden.Count({60, 420, 38, 110}, dimmedSky, 0.05f), 38 * 110 / 2) << "the coin's visible half";
 }
 
-// A menu's backdrop holds what lies beneath it: over a world at rest, the world and the interface under
-// it are drawn once, and while the menu stays the same nothing is drawn again however that interface
-// changes; a change of the menu itself is drawn over the same picture; a world that moves (a flight
-// going on under the settings) is drawn as it moves; once the menu closes everything is drawn as it is.
+// A menu's backdrop holds what lies beneath it: under a camera at rest, the world and the interface
+// under it are drawn once, and while the menu stays the same nothing is drawn again however they change;
+// a change of the menu itself is drawn over the same picture; a camera that moves (a flight going on
+// under the settings) is drawn as it moves; once the menu closes everything is drawn as it is.
 TEST_F(GlesRendererTest, AMenuHoldsWhatLiesBeneathItStill) {
     auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 2);
     auto& root = Ui().transform();
@@ -336,6 +336,7 @@ TEST_F(GlesRendererTest, AMenuHoldsWhatLiesBeneathItStill) {
     auto first = Capture();
 
     for (int i = 0; i < 3; ++i) {
+        box->transform().Rotate({0, 0, 20});
         hud->SetText(std::to_string(i + 2));
         Frame();
         EXPECT_EQ(window->lastDrawCalls(), 0) << "nothing of the menu changed";
@@ -356,14 +357,15 @@ TEST_F(GlesRendererTest, AMenuHoldsWhatLiesBeneathItStill) {
         }
     }
 
-    box->transform().Rotate({0, 0, 20});
+    camera->transform().Translate({0.5f, 0, 0});
     Frame();
-    EXPECT_GT(window->lastDrawCalls(), 0) << "a moving world is drawn under the menu";
+    EXPECT_GT(window->lastDrawCalls(), 0) << "a moving camera is drawn under the menu";
     auto moving = Capture();
-    EXPECT_NE(moving.rgba, changed.rgba) << "the turned box and the new label show under the dim";
-    box->transform().Rotate({0, 0, 20});
+    EXPECT_NE(moving.rgba, changed.rgba) << "the box seen from the new place and the new label show";
+    camera->transform().Translate({0.5f, 0, 0});
     Frame();
     EXPECT_GT(window->lastDrawCalls(), 0) << "and goes on being drawn while it moves";
+    camera->transform().Translate({-1, 0, 0});
 
     menu.SetActive(false);
     Frame();
