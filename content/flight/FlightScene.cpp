@@ -16,9 +16,11 @@
 #include "core/ui/windows/OpenWindowButton.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
+#include "gameplay/flight/GroupFocus.h"
 #include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/flight/Ring.h"
+#include "gameplay/flight/SightLineFader.h"
 #include "gameplay/flight/SwipeController.h"
 #include "gameplay/skins/Skins.h"
 #include "platform/audio/AudioClip.h"
@@ -182,17 +184,21 @@ void BuildCarrier(FlightRig& flight) {
     flight.speedFx->shapeRadius = 9;
 }
 
-// Views are framed for a phone held upright (9:16 and narrower). The camera rides on the side mount, so
-// that it follows the group into the side lanes and keeps it in the middle of the frame, close enough for
-// a lone plane to read as a plane; every move between views keeps the group in frame.
+// Views are framed for a phone held upright (9:16 and narrower). The camera rides on the side mount and
+// follows the group's focus there, so that it follows the group into the side lanes and keeps the flying
+// planes in the middle of the frame, wherever their slots, close enough for a lone plane to read as a
+// plane; every move between views keeps the group in frame. What the group flies past fades out of the
+// line between the camera and the group.
 void BuildCamera(FlightRig& flight) {
     Transform& sideMount = *flight.movement->parent;
+    // Made before the camera, so that each physics step places it before the camera follows it.
+    auto* focus = GameObject::Create("GroupFocus", sideMount)->AddComponent<GroupFocus>();
     auto* object = GameObject::Create("Main Camera", sideMount);
     object->SetTag("MainCamera");
     auto* camera = object->AddComponent<Camera>();
     camera->SetClipPlanes(0.3f, 520);
     flight.follower = object->AddComponent<CameraMovement>();
-    flight.follower->player = &sideMount.gameObject();
+    flight.follower->player = &focus->gameObject();
     flight.follower->moveSpeed = 10;
     auto* rig = object->AddComponent<CameraController>();
     flight.cameraController = rig;
@@ -229,6 +235,17 @@ void BuildCamera(FlightRig& flight) {
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
     flight.cameraView->cameraDistance = {38, 42, 47, 52, 56, 60, 64, 68, 72, 75};
+
+    focus->planesManager = flight.group;
+    focus->view = camera;
+    focus->viewController = flight.cameraView;
+    focus->behind = GameViewBehind;
+    focus->above = GameViewAbove;
+    focus->pitch = rig->gameRotation.x;
+
+    auto* fader = object->AddComponent<SightLineFader>();
+    fader->planesManager = flight.group;
+    fader->view = camera;
 }
 
 void BuildShadows(const FlightRig& flight) {
