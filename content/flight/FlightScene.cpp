@@ -42,6 +42,7 @@
 #include "ui/flight/GroupCountFollower.h"
 #include "ui/flight/LevelController.h"
 #include "ui/flight/LevelLabel.h"
+#include "ui/flight/LevelLabelDock.h"
 #include "ui/flight/LevelStartTutorial.h"
 #include "ui/flight/RingLabels.h"
 #include "ui/flight/UiController.h"
@@ -339,7 +340,9 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     flight.movement->swipeController = flight.swipe;
     flight.group->swipeController = flight.swipe;
 
-    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 1}, {0, -230}, {620, 110}),
+    // On the start screen the level number stands over the horizon, under the rings that hang over it (a
+    // share of the screen's height, as the camera frames them).
+    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 0.815f}, {0, 0}, {620, 110}),
                                        "Level 1", "hud");
     auto* levelLabel = levelText->gameObject().AddComponent<LevelLabel>();
     levelLabel->label = levelText;
@@ -426,6 +429,16 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     tutorial->tutorialMoveAnimation = move;
     tutorial->finishLine = flight.finishLine;
     hint->SetActive(false);
+
+    // In flight the level number sits in the top left corner, and the badges keep clear of it and of the
+    // settings button.
+    auto* dock = levelText->gameObject().AddComponent<LevelLabelDock>();
+    dock->startButton = startButton;
+    dock->label = static_cast<RectTransform*>(&levelText->transform());
+    labels->keepClear.emplace_back(static_cast<RectTransform*>(&levelText->transform()));
+    if (GameObject* settings = GameObject::Find("WindowsCanvas/settingsButton")) {
+        labels->keepClear.emplace_back(static_cast<RectTransform*>(&settings->transform()));
+    }
 
     auto* ui = canvas->AddComponent<UiController>();
     ui->startButton = startButton;
