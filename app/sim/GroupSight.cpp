@@ -2,6 +2,7 @@
 
 #include "gameplay/flight/PlaneController.h"
 #include "gameplay/flight/PlanesManager.h"
+#include "gameplay/flight/SightLine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -23,42 +24,6 @@ namespace {
 constexpr int SightLooksPerSearch = 30;
 
 } // namespace
-
-std::pair<Vector3, Vector3> GroupSight::WorldBox(const Vector3& low, const Vector3& high,
-                                                 const Matrix4& placement) {
-    Vector3 worldLow(std::numeric_limits<float>::max());
-    Vector3 worldHigh(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-        Vector3 local{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
-        Vector3 world = Vector3(placement * Vector4(local, 1));
-        worldLow = glm::min(worldLow, world);
-        worldHigh = glm::max(worldHigh, world);
-    }
-    return {worldLow, worldHigh};
-}
-
-bool GroupSight::SegmentHitsBox(const Vector3& from, const Vector3& to, const Vector3& low,
-                                const Vector3& high) {
-    float enter = 0;
-    float leave = 1;
-    Vector3 along = to - from;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(along[axis]) < 1e-6f) {
-            if (from[axis] < low[axis] || from[axis] > high[axis]) {
-                return false;
-            }
-            continue;
-        }
-        float a = (low[axis] - from[axis]) / along[axis];
-        float b = (high[axis] - from[axis]) / along[axis];
-        enter = std::max(enter, std::min(a, b));
-        leave = std::min(leave, std::max(a, b));
-        if (enter > leave) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::pair<Vector3, Vector3> GroupSight::MeshBox(const std::shared_ptr<Mesh>& mesh) {
     auto found = _meshBoxes.find(mesh.get());
@@ -143,8 +108,9 @@ GroupSight::Frame GroupSight::Look(SceneContent& scene) {
             item.mesh = renderer->mesh;
             std::tie(item.low, item.high) = MeshBox(item.mesh);
         }
-        auto [low, high] = WorldBox(item.low, item.high, renderer->transform().localToWorldMatrix());
-        if (SegmentHitsBox(eye, centre, low, high)) {
+        const Matrix4& placement = renderer->transform().localToWorldMatrix();
+        if (Gameplay::Fly::SightLine::NearPlacedBox(eye, centre, item.low, item.high, placement, 0) &&
+            Gameplay::Fly::SightLine::SegmentHitsPlacedBox(eye, centre, item.low, item.high, placement)) {
             frame.hidden = true;
             frame.blocker = &renderer->gameObject();
             break;

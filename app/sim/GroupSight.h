@@ -25,7 +25,8 @@ namespace App::Sim {
 // Whether the player can see the group, frame by frame. A frame counts when at least one plane of the
 // group is flying (alive and not taken off at the finish): it is "offscreen" when none of those planes'
 // positions lies inside the main camera's view, and "hidden" when the segment from the camera to their
-// centre passes through the world box of any drawn mesh that is not part of a plane.
+// centre passes through the box of any drawn mesh that is not part of a plane: the mesh's own box, turned
+// and scaled with it (a spinning bar's box is the bar, not the square around its sweep).
 class GroupSight {
 public:
     struct Frame {
@@ -38,13 +39,6 @@ public:
 
     // Judges the frame the active scene holds now.
     Frame Look(Platform::SceneContent& scene);
-
-    // The world box of a box in a mesh's own frame, placed by a matrix.
-    static std::pair<Platform::Vector3, Platform::Vector3>
-    WorldBox(const Platform::Vector3& low, const Platform::Vector3& high, const Platform::Matrix4& placement);
-    // Whether the segment from `from` to `to` passes through the box.
-    static bool SegmentHitsBox(const Platform::Vector3& from, const Platform::Vector3& to,
-                               const Platform::Vector3& low, const Platform::Vector3& high);
 
 private:
     struct Scenery {

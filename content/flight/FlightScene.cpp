@@ -16,9 +16,11 @@
 #include "core/ui/windows/OpenWindowButton.h"
 #include "gameplay/flight/CameraRigs.h"
 #include "gameplay/flight/FinishLine.h"
+#include "gameplay/flight/GroupFocus.h"
 #include "gameplay/flight/MovementController.h"
 #include "gameplay/flight/PlanesManager.h"
 #include "gameplay/flight/Ring.h"
+#include "gameplay/flight/SightLineFader.h"
 #include "gameplay/flight/SwipeController.h"
 #include "gameplay/skins/Skins.h"
 #include "platform/audio/AudioClip.h"
@@ -40,6 +42,7 @@
 #include "ui/flight/GroupCountFollower.h"
 #include "ui/flight/LevelController.h"
 #include "ui/flight/LevelLabel.h"
+#include "ui/flight/LevelLabelDock.h"
 #include "ui/flight/LevelStartTutorial.h"
 #include "ui/flight/RingLabels.h"
 #include "ui/flight/UiController.h"
@@ -182,17 +185,21 @@ void BuildCarrier(FlightRig& flight) {
     flight.speedFx->shapeRadius = 9;
 }
 
-// Views are framed for a phone held upright (9:16 and narrower). The camera rides on the side mount, so
-// that it follows the group into the side lanes and keeps it in the middle of the frame, close enough for
-// a lone plane to read as a plane; every move between views keeps the group in frame.
+// Views are framed for a phone held upright (9:16 and narrower). The camera rides on the side mount and
+// follows the group's focus there, so that it follows the group into the side lanes and keeps the flying
+// planes in the middle of the frame, wherever their slots, close enough for a lone plane to read as a
+// plane; every move between views keeps the group in frame. What the group flies past fades out of the
+// line between the camera and the group.
 void BuildCamera(FlightRig& flight) {
     Transform& sideMount = *flight.movement->parent;
+    // Made before the camera, so that each physics step places it before the camera follows it.
+    auto* focus = GameObject::Create("GroupFocus", sideMount)->AddComponent<GroupFocus>();
     auto* object = GameObject::Create("Main Camera", sideMount);
     object->SetTag("MainCamera");
     auto* camera = object->AddComponent<Camera>();
     camera->SetClipPlanes(0.3f, 520);
     flight.follower = object->AddComponent<CameraMovement>();
-    flight.follower->player = &sideMount.gameObject();
+    flight.follower->player = &focus->gameObject();
     flight.follower->moveSpeed = 10;
     auto* rig = object->AddComponent<CameraController>();
     flight.cameraController = rig;
@@ -229,6 +236,17 @@ void BuildCamera(FlightRig& flight) {
     // The full rows of the arrow, then the fields of view that keep them in frame.
     flight.cameraView->planesCounts = {1, 3, 6, 10, 15, 21, 28, 36, 45, 55};
     flight.cameraView->cameraDistance = {38, 42, 47, 52, 56, 60, 64, 68, 72, 75};
+
+    focus->planesManager = flight.group;
+    focus->view = camera;
+    focus->viewController = flight.cameraView;
+    focus->behind = GameViewBehind;
+    focus->above = GameViewAbove;
+    focus->pitch = rig->gameRotation.x;
+
+    auto* fader = object->AddComponent<SightLineFader>();
+    fader->planesManager = flight.group;
+    fader->view = camera;
 }
 
 void BuildShadows(const FlightRig& flight) {
@@ -322,7 +340,9 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     flight.movement->swipeController = flight.swipe;
     flight.group->swipeController = flight.swipe;
 
-    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 1}, {0, -230}, {620, 110}),
+    // On the start screen the level number stands over the horizon, under the rings that hang over it (a
+    // share of the screen's height, as the camera frames them).
+    Text* levelText = UiBuilder::Label("levelLabel", root, UiBuilder::At({0.5f, 0.815f}, {0, 0}, {620, 110}),
                                        "Level 1", "hud");
     auto* levelLabel = levelText->gameObject().AddComponent<LevelLabel>();
     levelLabel->label = levelText;
@@ -409,6 +429,16 @@ void BuildInterface(FlightRig& flight, GameObject*& levelViewOut, CountView*& co
     tutorial->tutorialMoveAnimation = move;
     tutorial->finishLine = flight.finishLine;
     hint->SetActive(false);
+
+    // In flight the level number sits in the top left corner, and the badges keep clear of it and of the
+    // settings button.
+    auto* dock = levelText->gameObject().AddComponent<LevelLabelDock>();
+    dock->startButton = startButton;
+    dock->label = static_cast<RectTransform*>(&levelText->transform());
+    labels->keepClear.emplace_back(static_cast<RectTransform*>(&levelText->transform()));
+    if (GameObject* settings = GameObject::Find("WindowsCanvas/settingsButton")) {
+        labels->keepClear.emplace_back(static_cast<RectTransform*>(&settings->transform()));
+    }
 
     auto* ui = canvas->AddComponent<UiController>();
     ui->startButton = startButton;

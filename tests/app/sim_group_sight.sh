@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The camera keeps the group in view: over every level, at strengths 1 and 0.5 and two seeds each (the
 # full sweep of eight seeds is measured by hand), no frame from the start tap to the result window has
-# all the flying planes outside the camera's view, and scenery stands between the camera and the group
-# on hardly any (a hazard the group brushes past or the crates it knocks loose can, for a few frames).
+# all the flying planes outside the camera's view, and none has anything drawn between the camera and the
+# group (what the group flies past fades out of that line).
 set -euo pipefail
 tolvane="$1"
 levels=$(find "$2" -maxdepth 1 -name 'Level_*.json' | wc -l)
@@ -25,7 +25,7 @@ if grep -q "Scene 'MainScreen' couldn't be loaded" "$dir"/*.log; then
     echo "sim group sight: skipped (the folding scene is not part of the game yet)"
     exit 0
 fi
-python3 - "$levels" "$dir"/p* <<'PY' || fail "the group left the camera's view"
+python3 - "$levels" "$dir"/p* <<'PY' || fail "the group left the camera's view or was hidden"
 import json, sys
 
 levels = int(sys.argv[1])
@@ -43,7 +43,7 @@ for path in sys.argv[2:]:
         where = f"{path.rsplit('/', 1)[-1]} level {level['level']}"
         if level["group_offscreen_frames"] != 0:
             problems.append(f"{where}: {level['group_offscreen_frames']} frames out of view")
-        if level["group_hidden_frames"] > 0.05 * frames:
+        if level["group_hidden_frames"] != 0:
             problems.append(f"{where}: {level['group_hidden_frames']} of {int(frames)} frames behind scenery")
 assert not problems, "; ".join(problems)
 assert played == set(range(levels)), f"levels played: {sorted(played)}"

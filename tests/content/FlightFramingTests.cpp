@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdk/SdkRegistry.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/BootedGameReset.h"
@@ -177,6 +178,54 @@ protected:
             << moment << ": the counter is far from the group";
     }
 
+    // The level number and the settings button: nothing of the flight goes over them.
+    static std::vector<Rect> Hud() {
+        std::vector<Rect> hud;
+        for (const char* path : {"FlightCanvas/levelLabel", "WindowsCanvas/settingsButton"}) {
+            if (GameObject* element = GameObject::Find(path);
+                element != nullptr && element->activeInHierarchy()) {
+                hud.push_back(static_cast<RectTransform&>(element->transform()).screenRect());
+            }
+        }
+        return hud;
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    static bool Inside(const Rect& box, const Vector3& point) {
+        return point.z > 0 && point.x >= box.x && point.x <= box.x + box.width && point.y >= box.y &&
+               point.y <= box.y + box.height;
+    }
+
+    // No ring's badge covers the level number or the settings button, and the level number stands clear
+    // of the rings themselves (their middle and rim on screen).
+    void ExpectHudClear(const std::string& moment) {
+        const std::vector<Rect> hud = Hud();
+        ASSERT_FALSE(hud.empty()) << moment;
+        auto* labels = GameObject::Find("FlightCanvas/ringLabels")->GetComponent<Gameplay::Fly::RingLabels>();
+        const Rect level =
+            static_cast<RectTransform&>(GameObject::Find("FlightCanvas/levelLabel")->transform())
+                .screenRect();
+        Camera* camera = Camera::Main();
+        for (const auto& root : Engine::Current().scenes().active().roots()) {
+            for (auto* ring : root->GetComponentsInChildren<Gameplay::Fly::Ring>()) {
+                if (const RectTransform* badge = labels->BadgeOf(*ring)) {
+                    for (const Rect& element : hud) {
+                        EXPECT_FALSE(Overlap(badge->screenRect(), element))
+                            << moment << ": a badge covers the interface at " << element.x << ", "
+                            << element.y;
+                    }
+                }
+                const Vector3 middle = ring->transform().position();
+                for (const Vector3& offset : {Vector3{0, 0, 0}, Vector3{0, 3, 0}, Vector3{0, -3, 0},
+                                              Vector3{0, 0, 3}, Vector3{0, 0, -3}}) {
+                    EXPECT_FALSE(Inside(level, camera->WorldToScreenPoint(middle + offset)))
+                        << moment << ": a ring stands behind the level number";
+                }
+            }
+        }
+    }
+
     float lastTop = 0;
 };
 
@@ -188,6 +237,7 @@ TEST_P(FlightFramingTest, TheGroupReadsFromTheStartToTheFinish) {
     engine->RunFor(1.5);
     Look("start");
     ExpectGroupInFrameAndDrawn("start screen");
+    ExpectHudClear("start screen");
 
     auto* tutorial =
         GameObject::Find("FlightCanvas")->GetComponentInChildren<Gameplay::Fly::LevelStartTutorial>(true);
@@ -198,6 +248,7 @@ TEST_P(FlightFramingTest, TheGroupReadsFromTheStartToTheFinish) {
     ASSERT_TRUE(hint->activeSelf()) << "no steering hint after the start";
     Look("takeoff");
     ExpectGroupInFrameAndDrawn("take-off");
+    ExpectHudClear("take-off");
 
     engine->RunFor(1.0);
     auto& rings = Group().bonusManager();
@@ -212,6 +263,7 @@ TEST_P(FlightFramingTest, TheGroupReadsFromTheStartToTheFinish) {
     Picture one = Look("one-plane");
     ExpectGroupInFrameAndDrawn("one plane");
     ExpectValueReadable(one, *next, "one plane");
+    ExpectHudClear("one plane");
 
     rings.ApplyBonus(BonusType::Add, 55 - Group().PlanesCount());
     engine->RunFor(0.8);
@@ -220,6 +272,7 @@ TEST_P(FlightFramingTest, TheGroupReadsFromTheStartToTheFinish) {
     Picture full = Look("full-group");
     ExpectGroupInFrameAndDrawn("full group");
     ExpectValueReadable(full, *next, "full group");
+    ExpectHudClear("full group");
     ExpectCounterOverGroup("full group");
 
     // On to just before the finish line, the camera with the carrier.
@@ -246,7 +299,7 @@ TEST_P(FlightFramingTest, TheGroupReadsFromTheStartToTheFinish) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlightFramingTest,
                          ::testing::Values(Moment{0, 540, 960}, Moment{4, 540, 960}, Moment{11, 540, 960},
-                                           Moment{11, 444, 960}),
+                                           Moment{11, 444, 960}, Moment{14, 540, 960}, Moment{4, 720, 1280}),
                          [](const auto& param) {
                              return "Level" + std::to_string(param.param.levelIndex + 1) + "_" +
                                     std::to_string(param.param.width) + "x" +

@@ -132,10 +132,19 @@ void RingLabels::LateUpdate() {
         Ring* ring = badge.ring.Get();
         bool show = camera != nullptr && ring != nullptr && ring->gameObject().activeInHierarchy();
         Vector3 screen{0, 0, 0};
+        float height = 0;
         if (show) {
             screen = camera->WorldToScreenPoint(ring->transform().position() + Vector3{0, lift, 0});
             show = screen.z > 1 && screen.z < reach && screen.x > -0.2f * screenWidth &&
-                   screen.x < 1.2f * screenWidth && screen.y < 1.1f * screenHeight && screen.y > 0;
+                   screen.x < 1.2f * screenWidth && screen.y > 0;
+        }
+        if (show) {
+            // The height the badge would have standing in the world at the ring, in reference pixels.
+            float tanHalf = std::tan(camera->fieldOfView() * 0.5f * Math::Deg2Rad);
+            float perspective = worldHeight * screenHeight * 0.5f / (screen.z * tanHalf) / scale;
+            height = std::clamp(perspective, minHeight, maxHeight);
+            // A ring so high on the screen that its badge would stick out over the top shows none yet.
+            show = screen.y / scale + height <= screenHeight / scale;
         }
         if (badge.root->activeSelf() != show) {
             badge.root->SetActive(show);
@@ -143,10 +152,6 @@ void RingLabels::LateUpdate() {
         if (!show) {
             continue;
         }
-        // The height the badge would have standing in the world at the ring, in reference pixels.
-        float tanHalf = std::tan(camera->fieldOfView() * 0.5f * Math::Deg2Rad);
-        float perspective = worldHeight * screenHeight * 0.5f / (screen.z * tanHalf) / scale;
-        float height = std::clamp(perspective, minHeight, maxHeight);
         std::string value = ring->bonusLabel ? ring->bonusLabel->text() : std::to_string(ring->bonus);
         shown.push_back({&badge, screen.x / scale, screen.y / scale, WidthFor(badge, value, height), height,
                          screen.z, std::move(value)});
@@ -155,7 +160,38 @@ void RingLabels::LateUpdate() {
     // placed goes up a tier, over its neighbours; only past two tiers does it shrink to fit.
     std::sort(shown.begin(), shown.end(),
               [](const Shown& a, const Shown& b) { return a.distance < b.distance; });
+    // A ring at the edge of the screen keeps its whole badge on it.
+    const float canvasWidth = screenWidth / scale;
+    for (Shown& item : shown) {
+        float half = item.width / 2 + 8;
+        item.x = half * 2 < canvasWidth ? std::clamp(item.x, half, canvasWidth - half) : canvasWidth / 2;
+    }
+    // The elements to keep clear, in canvas units like the badges (x their middle, y their foot).
+    std::vector<Shown> fixed;
+    for (const auto& element : keepClear) {
+        if (element && element->gameObject().activeInHierarchy()) {
+            const Platform::Rect& box = element->screenRect();
+            fixed.push_back({nullptr,
+                             (box.x + box.width / 2) / scale,
+                             box.y / scale,
+                             box.width / scale,
+                             box.height / scale,
+                             0,
+                             {}});
+        }
+    }
     std::vector<const Shown*> placed;
+    for (const Shown& element : fixed) {
+        placed.push_back(&element);
+    }
+    auto underFixed = [&](Shown& item) {
+        for (const Shown& element : fixed) {
+            bool apartX = std::abs(element.x - item.x) * 2 >= element.width + item.width + 12;
+            if (!apartX && item.y + item.height + 6 > element.y && item.y < element.y + element.height) {
+                item.y = element.y - 6 - item.height;
+            }
+        }
+    };
     auto clear = [&](const Shown& item) {
         for (const Shown* other : placed) {
             bool apartX = std::abs(other->x - item.x) * 2 >= other->width + item.width + 12;
@@ -167,6 +203,7 @@ void RingLabels::LateUpdate() {
         return true;
     };
     for (Shown& item : shown) {
+        underFixed(item);
         float base = item.y;
         bool fits = false;
         for (int tier = 0; tier < 2 && !fits; ++tier) {
@@ -180,12 +217,6 @@ void RingLabels::LateUpdate() {
             fits = clear(item);
         }
         placed.push_back(&item);
-    }
-    // A ring at the edge of the screen keeps its whole badge on it.
-    const float canvasWidth = screenWidth / scale;
-    for (Shown& item : shown) {
-        float half = item.width / 2 + 8;
-        item.x = half * 2 < canvasWidth ? std::clamp(item.x, half, canvasWidth - half) : canvasWidth / 2;
     }
     // The nearest badge draws last, over those behind it.
     std::sort(shown.begin(), shown.end(),

@@ -33,6 +33,9 @@ public:
     float minHeight = 92;     // reference pixels: the smallest a badge gets
     float maxHeight = 190;    // and the largest
     float reach = 190;        // rings further ahead than this (world units) show no badge yet
+    // Interface elements a badge never covers (the level number, the settings button): a badge that would
+    // reach into one hangs just under it.
+    std::vector<Platform::Ref<Platform::RectTransform>> keepClear;
 
     void LateUpdate() override;
 

@@ -75,30 +75,4 @@ TEST_F(GroupSightTest, CountsFramesOnlyWhileAPlaneFliesAndJudgesViewAndSightLine
     EXPECT_FALSE(Look().counted);
 }
 
-TEST(GroupSightGeometry, ASegmentMeetsABoxOnlyBetweenItsEnds) {
-    const Vector3 low{-1, -1, -1}, high{1, 1, 1};
-    struct Case {
-        Vector3 from, to;
-        bool hits;
-    };
-    const Case cases[] = {
-        {{-5, 0, 0}, {5, 0, 0}, true},        // straight through
-        {{-5, 0, 0}, {-2, 0, 0}, false},      // stops short of it
-        {{-5, 2, 0}, {5, 2, 0}, false},       // passes over it
-        {{0, 0, 0}, {5, 5, 5}, true},         // starts inside
-        {{-5, -5, 0}, {5, 5, 0}, true},       // crosses a corner diagonally
-        {{-5, 1.5f, 0}, {5, 1.5f, 0}, false}, // parallel to a face, outside
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(GroupSight::SegmentHitsBox(c.from, c.to, low, high), c.hits)
-            << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
-    }
-    // A unit box turned a quarter about y and stretched stays a box around its corners.
-    Matrix4 turn =
-        glm::rotate(glm::scale(Matrix4(1), Vector3{4, 1, 1}), glm::radians(90.0f), Vector3{0, 1, 0});
-    auto [worldLow, worldHigh] = GroupSight::WorldBox(low, high, turn);
-    EXPECT_NEAR(worldHigh.x, 4, 1e-4);
-    EXPECT_NEAR(worldHigh.z, 1, 1e-4);
-}
-
 } // namespace
