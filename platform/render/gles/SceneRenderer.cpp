@@ -471,10 +471,14 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     calls += DrawBatches(_large, false,
                          [&](bool pixelFog) { UseMeshProgram(viewProjection, eye, lighting, pixelFog); });
     UseMeshProgram(viewProjection, eye, lighting, false);
-    if (settings.drawGround) {
+    // A scene without surroundings of its own (no RenderSettings) has neither sky nor ground: its frame
+    // is the clear, in the horizon's colour, and costs no more.
+    if (list.settings != nullptr && settings.drawGround) {
         calls += DrawGround(settings, viewProjection, eye, camera.farClipPlane(), lighting);
     }
-    calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+    if (list.settings != nullptr) {
+        calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
