@@ -4,6 +4,7 @@
 #include "platform/engine/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
         Vector3 boundsMax{0};
     };
     std::vector<Part> parts;
+    // A coarser copy of the shape, drawn instead of it from `lodDistance` world units from the eye on (in
+    // the mesh's own units: a placement scaled up moves it out), where its facets are too small to see.
+    std::shared_ptr<const Mesh> lod;
+    float lodDistance = 0;
     // Makes the triangles added since the last part (or since the start) a part; nothing when there are
     // none.
     void EndPart();

@@ -409,8 +409,15 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         const Vector3 nearest = glm::clamp(eye, center - reach, center + reach);
         return glm::length(nearest - eye) <= lighting.fogEnd || center.y + reach.y >= eye.y;
     };
-    auto add = [&](const MeshRenderer& renderer, const Matrix4& model, const Color& color) {
-        const std::shared_ptr<const Mesh>& mesh = renderer.mesh;
+    auto add = [&](const MeshRenderer& renderer, std::shared_ptr<const Mesh> mesh, const Matrix4& model,
+                   const Color& color) {
+        float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        const float distance = glm::length(Vector3(model[3]) - eye);
+        // Far enough away, the coarser copy looks the same.
+        while (mesh->lod != nullptr && distance > mesh->lodDistance * scale) {
+            mesh = mesh->lod;
+        }
         const MeshCache::GpuMesh& gpu = _meshes.Get(mesh, frame);
         if (!shows(model, gpu.boundsMin, gpu.boundsMax)) {
             return;
@@ -430,8 +437,6 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         if (!gpu.parts.empty() && _runs.empty()) {
             return;
         }
-        float scale = std::max(
-            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
         const bool translucent = color.a < 0.999f;
         const bool pixelFog = gpu.longestEdge * scale > LongEdge;
         // Big things (a mesh of parts, or of long triangles: the land) come after the others.
@@ -447,7 +452,6 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         batch.pixelFog = pixelFog;
         batch.runs.assign(_runs.begin(), _runs.end());
         MeshCache::Instance instance = MeshCache::Instance::Of(model, color);
-        const float distance = glm::length(Vector3(model[3]) - eye);
         if (batch.instances.empty()) {
             batch.distance = distance;
         } else {
@@ -461,7 +465,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         if (color.a <= 0.001f) {
             continue;
         }
-        add(*renderer, renderer->transform().localToWorldMatrix(), color);
+        add(*renderer, renderer->mesh, renderer->transform().localToWorldMatrix(), color);
     }
 
     // Opaque things first, nearest first, then the ground and the sky only where nothing covers them:

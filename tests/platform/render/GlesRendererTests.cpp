@@ -131,8 +131,9 @@ TEST_F(GlesRendererTest, EveryRendererOfOneMeshDrawsInOneInstancedCall) {
 }
 
 // A mesh of parts draws the runs of its parts in view, neighbours in one call; things wholly in the fog
-// below the eye are left out (they would be the fog's colour on the fog's colour), those above it not.
-TEST_F(GlesRendererTest, PartsInViewDrawInRunsAndThingsLostInTheFogBelowTheEyeAreLeftOut) {
+// below the eye are left out (they would be the fog's colour on the fog's colour), those above it not;
+// a far mesh draws its coarser copy.
+TEST_F(GlesRendererTest, PartsInViewDrawInRunsFogHiddenThingsAreLeftOutFarOnesAreCoarser) {
     auto strip = std::make_shared<Mesh>("Strip");
     auto box = MeshFactory::Box();
     for (Vector3 at : {Vector3(0, -1, 10), Vector3(0, -1, 14), Vector3(40, -1, 18), Vector3(0, -1, 22)}) {
@@ -156,6 +157,20 @@ TEST_F(GlesRendererTest, PartsInViewDrawInRunsAndThingsLostInTheFogBelowTheEyeAr
     Frame();
     Capture();
     EXPECT_EQ(window->lastDrawCalls(), 4);
+
+    // A mesh with a coarser copy: one near and one far are two shapes, so two calls; both near, one.
+    auto ring = MeshFactory::Torus(1, 0.3f, 32, 10);
+    ring->lod = MeshFactory::Torus(1, 0.3f, 12, 6);
+    ring->lodDistance = 30;
+    Renderer(ring, Paint(Blue), {2, 0, 10});
+    auto* far = Renderer(ring, Paint(Blue), {2, 0, 40});
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 6);
+    far->transform().SetPosition({2, 0, 20});
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 5);
 }
 
 // Closed meshes skip their back faces: a box and a torus seen from outside, one of them mirrored, still
