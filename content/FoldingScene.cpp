@@ -65,7 +65,7 @@ Camera* BuildCamera() {
     auto* camera = object->AddComponent<Camera>();
     camera->SetFieldOfView(60);
     auto* settings = GameObject::Create("Light")->AddComponent<RenderSettings>();
-    settings->groundColor = {0.78f, 0.62f, 0.46f};
+    settings->groundColor = {0.73f, 0.58f, 0.43f};
     settings->groundHeight = -0.05f;
     settings->sunDirection = {-0.3f, -1.0f, 0.35f};
     settings->ambient = 0.7f;

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -34,30 +35,77 @@ Matrix4 Place(Vector3 position, Vector3 size) {
     return glm::scale(glm::translate(Matrix4(1), position), size);
 }
 
+// An upright prism of `sides` faces around y, from y = 0 to 1 and radius 0.5, with its top cap and no
+// bottom (it stands on the ground) or no cap at all (a trunk under its crown).
+std::shared_ptr<Mesh> Prism(int sides, bool top) {
+    auto mesh = std::make_shared<Mesh>("Prism");
+    for (int s = 0; s < sides; ++s) {
+        const float a0 = 2 * 3.14159265f * float(s) / float(sides);
+        const float a1 = 2 * 3.14159265f * float(s + 1) / float(sides);
+        const Vector3 p0(std::cos(a0) * 0.5f, 0, std::sin(a0) * 0.5f),
+            p1(std::cos(a1) * 0.5f, 0, std::sin(a1) * 0.5f);
+        const Vector3 n = glm::normalize(Vector3(std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)));
+        auto base = uint32_t(mesh->vertices.size());
+        for (const Vector3& v : {p0, p0 + Vector3(0, 1, 0), p1 + Vector3(0, 1, 0), p1}) {
+            mesh->vertices.push_back(v);
+            mesh->normals.push_back(n);
+        }
+        mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (top) {
+        // A fan from the first corner, wound clockwise seen from above.
+        auto base = uint32_t(mesh->vertices.size());
+        for (int s = 0; s < sides; ++s) {
+            const float a = 2 * 3.14159265f * float(s) / float(sides);
+            mesh->vertices.emplace_back(std::cos(a) * 0.5f, 1, std::sin(a) * 0.5f);
+            mesh->normals.emplace_back(0, 1, 0);
+        }
+        for (int s = 1; s + 1 < sides; ++s) {
+            mesh->triangles.insert(mesh->triangles.end(), {base, base + uint32_t(s) + 1, base + uint32_t(s)});
+        }
+    }
+    mesh->closed = true;
+    return mesh;
+}
+
 struct Shapes {
-    std::shared_ptr<Mesh> box = MeshFactory::Box();
     // Low-poly on purpose: a faceted tree reads as a toy and costs little.
     std::shared_ptr<Mesh> crown = MeshFactory::Sphere(0.5f, 5, 7);
-    std::shared_ptr<Mesh> trunk = MeshFactory::Cylinder(0.5f, 1, 6);
+    std::shared_ptr<Mesh> trunk = Prism(6, false);
+    std::shared_ptr<Mesh> post = Prism(6, true);
 };
 
-// Slabs lie on the ground at slightly different heights so that none of them flickers through another.
-void Slab(Mesh& section, const Shapes& shapes, float x0, float x1, float z0, float z1, float top,
-          const Color& color) {
-    section.Append(*shapes.box, Place({(x0 + x1) / 2, top - 0.25f, (z0 + z1) / 2}, {x1 - x0, 0.5f, z1 - z0}),
-                   &color);
+// The land is seen from above: fields, sand and water are their top faces alone, each at its own
+// height so that none of them flickers through another. Long ones are cut in pieces no longer than
+// `Piece`, so that their fog, worked out at the corners, follows the distance.
+void Top(Mesh& land, float x0, float x1, float z0, float z1, float top, const Color& color) {
+    constexpr float Piece = 20;
+    const int pieces = std::max(1, int(std::ceil((x1 - x0) / Piece - 1e-3f)));
+    for (int i = 0; i < pieces; ++i) {
+        const float a = x0 + (x1 - x0) * float(i) / float(pieces);
+        const float b = x0 + (x1 - x0) * float(i + 1) / float(pieces);
+        auto base = uint32_t(land.vertices.size());
+        for (const Vector3& v :
+             {Vector3(a, top, z0), Vector3(a, top, z1), Vector3(b, top, z1), Vector3(b, top, z0)}) {
+            land.vertices.push_back(v);
+            land.normals.emplace_back(0, 1, 0);
+            land.uv.emplace_back(0, 0);
+            land.colors.push_back(color);
+        }
+        land.triangles.insert(land.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
 }
 
-void Tree(Mesh& section, const Shapes& shapes, Vector3 foot, float size, const Color& leaves) {
+void Tree(Mesh& land, const Shapes& shapes, Vector3 foot, float size, const Color& leaves) {
     static const Color Bark = Rgb(140, 92, 60);
-    section.Append(*shapes.trunk,
-                   Place(foot + Vector3{0, size * 0.5f, 0}, {size * 0.25f, size, size * 0.25f}), &Bark);
-    section.Append(*shapes.crown,
-                   Place(foot + Vector3{0, size * 1.35f, 0}, {size * 1.3f, size * 1.5f, size * 1.3f}),
-                   &leaves);
+    land.Append(*shapes.trunk, Place(foot, {size * 0.25f, size, size * 0.25f}), &Bark);
+    land.Append(*shapes.crown,
+                Place(foot + Vector3{0, size * 1.35f, 0}, {size * 1.3f, size * 1.5f, size * 1.3f}), &leaves);
 }
 
-std::shared_ptr<Mesh> BuildSection(int index, float centre, const Shapes& shapes) {
+// One section of the land, from x0 to x0 + SectionLength, as one part of the land's mesh. What stands up
+// comes first, so that the flat land behind it is not coloured only to be covered.
+void BuildSection(Mesh& land, int index, float x0, const Shapes& shapes) {
     static const Color Water = Rgb(45, 140, 230);
     static const Color Sand = Rgb(250, 225, 150);
     static const Color Fields[] = {Rgb(125, 215, 95), Rgb(95, 190, 80),   Rgb(170, 225, 90),
@@ -72,65 +120,65 @@ std::shared_ptr<Mesh> BuildSection(int index, float centre, const Shapes& shapes
     constexpr float Bank = 2.5f;
     constexpr float StartClearing = 80;
 
-    auto section = std::make_shared<Mesh>("GroundSection" + std::to_string(index));
-    // Built around the section's own centre: the renderer culls a mesh by its reach from its origin.
-    const float x0 = -FlightGround::SectionLength / 2;
-    const float x1 = FlightGround::SectionLength / 2;
+    const float x1 = x0 + FlightGround::SectionLength;
     const float river = FlightGround::RiverHalfWidth;
-    Slab(*section, shapes, x0, x1, -river, river, 0.1f, Water);
     for (float side : {-1.0f, 1.0f}) {
-        // Sand banks with posts along them: the nearest things to the flight line, so the speed shows.
-        float z0 = side * river, z1 = side * (river + Bank);
-        Slab(*section, shapes, x0, x1, std::min(z0, z1), std::max(z0, z1), 0.14f, Sand);
-        int post = 0;
-        for (float x = x0; x < x1; x += 10, ++post) {
-            const Color& color = PostColors[post % 2];
-            section->Append(*shapes.trunk,
-                            Place({x + 5, 1.25f, side * (river + Bank - 0.6f)}, {0.6f, 2.5f, 0.6f}), &color);
+        // Trees, thickest near the river and thinning out to the sides.
+        for (int i = 0; i < 9; ++i) {
+            // Feet far enough from the ends that no crown reaches into the next section.
+            float x = 4 + (FlightGround::SectionLength - 8) * Hash(index, i, int(side) + 7);
+            float z = side * (river + Bank + 2 + 70 * Hash(index, i, int(side) + 11) * Hash(i, index, 3));
+            float size = 2.5f + 2.5f * Hash(i, index, int(side) + 5);
+            // The start view looks at the waiting plane over a clearing, with nothing in front of it.
+            if (std::abs(x0 + x) < StartClearing) {
+                continue;
+            }
+            Tree(land, shapes, {x0 + x, 0, z}, size, Leaves[int(Hash(index, i, int(side) + 13) * 5) % 5]);
         }
+        // Posts along the sand banks: the nearest things to the flight line, so the speed shows.
+        int post = 0;
+        for (float x = 0; x < FlightGround::SectionLength; x += 10, ++post) {
+            land.Append(*shapes.post,
+                        Place({x0 + x + 5, 0, side * (river + Bank - 0.6f)}, {0.6f, 2.5f, 0.6f}),
+                        &PostColors[post % 2]);
+        }
+    }
+    Top(land, x0, x1, -river, river, 0.1f, Water);
+    for (float side : {-1.0f, 1.0f}) {
+        float z0 = side * river, z1 = side * (river + Bank);
+        Top(land, x0, x1, std::min(z0, z1), std::max(z0, z1), 0.14f, Sand);
         // The patchwork: tiles with grass between them, rows across the flight.
         int row = 0;
-        for (float x = x0; x < x1 - 0.01f; x += TileLength, ++row) {
+        for (float x = 0; x < FlightGround::SectionLength - 0.01f; x += TileLength, ++row) {
             for (int column = 0; column < Columns; ++column) {
                 float inner = river + Bank + Gap + float(column) * TileWidth;
                 float outer = inner + TileWidth - Gap;
                 int tileRow = index * 100 + row;
                 const Color& color = Fields[int(Hash(tileRow, column, int(side)) * 6) % 6];
-                Slab(*section, shapes, x + Gap / 2, x + TileLength - Gap / 2,
-                     std::min(side * inner, side * outer), std::max(side * inner, side * outer), 0.06f,
-                     color);
+                Top(land, x0 + x + Gap / 2, x0 + x + TileLength - Gap / 2,
+                    std::min(side * inner, side * outer), std::max(side * inner, side * outer), 0.06f, color);
             }
-        }
-        // Trees, thickest near the river and thinning out to the sides.
-        for (int i = 0; i < 9; ++i) {
-            // Feet far enough from the ends that no crown reaches into the next section.
-            float x = x0 + 4 + (FlightGround::SectionLength - 8) * Hash(index, i, int(side) + 7);
-            float z = side * (river + Bank + 2 + 70 * Hash(index, i, int(side) + 11) * Hash(i, index, 3));
-            float size = 2.5f + 2.5f * Hash(i, index, int(side) + 5);
-            // The start view looks at the waiting plane over a clearing, with nothing in front of it.
-            if (std::abs(centre + x) < StartClearing) {
-                continue;
-            }
-            Tree(*section, shapes, {x, 0, z}, size, Leaves[int(Hash(index, i, int(side) + 13) * 5) % 5]);
         }
     }
-    return section;
+    land.EndPart();
 }
 
 } // namespace
 
 void FlightGround::Build(Transform& parent) {
     const Shapes shapes;
-    auto material = std::make_shared<Material>();
-    material->SetColor(Color::White());
+    auto land = std::make_shared<Mesh>("Land");
     const int sections = int((EndX - StartX) / SectionLength + 0.5f);
     for (int i = 0; i < sections; ++i) {
-        auto* object = GameObject::Create("GroundSection" + std::to_string(i), parent);
-        object->transform().SetLocalPosition({StartX + SectionLength * (float(i) + 0.5f), 0, 0});
-        auto* renderer = object->AddComponent<MeshRenderer>();
-        renderer->mesh = BuildSection(i, object->transform().position().x, shapes);
-        renderer->sharedMaterial = material;
+        BuildSection(*land, i, StartX + SectionLength * float(i), shapes);
     }
+    land->closed = true;
+    auto material = std::make_shared<Material>();
+    material->SetColor(Color::White());
+    auto* object = GameObject::Create("Land", parent);
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->mesh = land;
+    renderer->sharedMaterial = material;
 }
 
 } // namespace Content::Flight

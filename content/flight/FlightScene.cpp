@@ -101,13 +101,11 @@ void BuildGround() {
     auto* look = world->AddComponent<RenderSettings>();
     look->skyTopColor = Rgb(60, 150, 250);
     look->skyHorizonColor = Rgb(200, 235, 255);
-    look->groundColor = Rgb(105, 195, 90);
-    look->groundHeight = -0.6f;
+    look->groundColor = Rgb(139, 229, 124);
+    look->groundHeight = 0;
     look->fogStart = 110;
     look->fogEnd = 450;
     look->ambient = 0.6f;
-    Model("Ground", world->transform(), MeshFactory::Box(), {1500, -0.5f, 0}, {3400, 1, 600},
-          Rgb(105, 195, 90));
     Flight::FlightGround::Build(world->transform());
     // Low hills past the fields either side; one shared mesh, so they all draw in one call.
     auto hill = MeshFactory::Sphere(0.5f, 8, 12);

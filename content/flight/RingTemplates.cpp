@@ -27,8 +27,18 @@ Ring::BonusTemplate Look(BonusType type, const char* text, const Color& color) {
     return {type, text, color, RingMaterial(Color::White())};
 }
 
+// Rings far down the path are drawn with fewer facets: from 90 units on a ring is at most some 110 pixels
+// across on a full-HD phone, and a 20-sided one is as round to within a pixel (12 sides from 200 on).
 const std::shared_ptr<Mesh>& TorusMesh() {
-    static const auto mesh = MeshFactory::Torus(RingTemplates::Radius - 0.35f, 0.35f, 32, 10);
+    static const auto mesh = [] {
+        auto ring = MeshFactory::Torus(RingTemplates::Radius - 0.35f, 0.35f, 32, 10);
+        auto far = MeshFactory::Torus(RingTemplates::Radius - 0.35f, 0.35f, 20, 8);
+        far->lod = MeshFactory::Torus(RingTemplates::Radius - 0.35f, 0.35f, 12, 6);
+        far->lodDistance = 200;
+        ring->lod = far;
+        ring->lodDistance = 90;
+        return ring;
+    }();
     return mesh;
 }
 

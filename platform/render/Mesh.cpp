@@ -29,6 +29,24 @@ Vector3 Mesh::boundsMax() const {
     return high;
 }
 
+void Mesh::EndPart() {
+    Part part;
+    part.firstTriangle = parts.empty() ? 0 : parts.back().firstTriangle + parts.back().triangleCount;
+    part.triangleCount = uint32_t(triangleCount()) - std::min(part.firstTriangle, uint32_t(triangleCount()));
+    if (part.triangleCount == 0) {
+        return;
+    }
+    part.boundsMin = Vector3(std::numeric_limits<float>::max());
+    part.boundsMax = Vector3(std::numeric_limits<float>::lowest());
+    for (size_t i = size_t(part.firstTriangle) * 3; i < triangles.size(); ++i) {
+        if (triangles[i] < vertices.size()) {
+            part.boundsMin = glm::min(part.boundsMin, vertices[triangles[i]]);
+            part.boundsMax = glm::max(part.boundsMax, vertices[triangles[i]]);
+        }
+    }
+    parts.push_back(part);
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3(0));
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {

@@ -4,6 +4,7 @@
 #include "platform/engine/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,25 @@ public:
     // Every triangle is meant to be seen from its front only (a closed shape, or an open sheet built with
     // both of its sides), so a renderer may skip the triangles facing away. Off unless the builder knows.
     bool closed = false;
+
+    // Runs of consecutive triangles with bounds of their own (a long strip of land built as one mesh): a
+    // renderer may leave out each part that is out of view alone, and draws neighbouring parts in view in
+    // one call. Empty: the mesh is one whole. Triangles after the last part belong to none and are always
+    // drawn with it.
+    struct Part {
+        uint32_t firstTriangle = 0;
+        uint32_t triangleCount = 0;
+        Vector3 boundsMin{0};
+        Vector3 boundsMax{0};
+    };
+    std::vector<Part> parts;
+    // A coarser copy of the shape, drawn instead of it from `lodDistance` world units from the eye on (in
+    // the mesh's own units: a placement scaled up moves it out), where its facets are too small to see.
+    std::shared_ptr<const Mesh> lod;
+    float lodDistance = 0;
+    // Makes the triangles added since the last part (or since the start) a part; nothing when there are
+    // none.
+    void EndPart();
 
     // Smallest box around the vertices.
     Vector3 boundsMin() const;

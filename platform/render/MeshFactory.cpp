@@ -18,6 +18,18 @@ void Quad(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal
     mesh.triangles.insert(mesh.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// A flat triangle seen from its front only.
+void Fan(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 normal = glm::normalize(glm::cross(b - a, c - a));
+    auto base = uint32_t(mesh.vertices.size());
+    for (const Vector3& v : {a, b, c}) {
+        mesh.vertices.push_back(v);
+        mesh.normals.push_back(normal);
+    }
+    mesh.uv.insert(mesh.uv.end(), {{0, 0}, {1, 0}, {0.5f, 1}});
+    mesh.triangles.insert(mesh.triangles.end(), {base, base + 1, base + 2});
+}
+
 // A flat triangle seen from both sides.
 void Sheet(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
     Vector3 normal = glm::normalize(glm::cross(b - a, c - a));
@@ -104,8 +116,9 @@ std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segm
         Vector3 n = glm::normalize(Vector3(std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)));
         Quad(*mesh, p0 + Vector3(0, -h, 0), p0 + Vector3(0, h, 0), p1 + Vector3(0, h, 0),
              p1 + Vector3(0, -h, 0), n);
-        Sheet(*mesh, {0, h, 0}, p1 + Vector3(0, h, 0), p0 + Vector3(0, h, 0));
-        Sheet(*mesh, {0, -h, 0}, p0 + Vector3(0, -h, 0), p1 + Vector3(0, -h, 0));
+        // The caps face out only: the shape is closed, so their insides never show.
+        Fan(*mesh, {0, h, 0}, p1 + Vector3(0, h, 0), p0 + Vector3(0, h, 0));
+        Fan(*mesh, {0, -h, 0}, p0 + Vector3(0, -h, 0), p1 + Vector3(0, -h, 0));
     }
     return Finish(mesh);
 }

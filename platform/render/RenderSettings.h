@@ -7,7 +7,8 @@ namespace Platform {
 
 // The look of a scene's surroundings: a sky that blends from the horizon colour up to the top colour,
 // a flat ground, fog that fades distant things into the horizon colour, and the sun. A scene places
-// one anywhere; without one the renderer uses these defaults. Colours are linear 0..1.
+// one anywhere; without one the renderer lights and fogs with these defaults and draws neither sky nor
+// ground (the frame is cleared to the horizon colour). Colours are linear 0..1.
 class RenderSettings : public Component {
 public:
     RenderSettings() { SetReceivesUpdates(false); }

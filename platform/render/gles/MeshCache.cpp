@@ -79,12 +79,46 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
     }
     // Indices out of range would read past the buffer on some drivers: they are dropped here.
+    // The parts keep their runs of what is left.
     std::vector<uint32_t> indices;
     indices.reserve(mesh.triangles.size());
+    std::vector<GLsizei> keptBefore; // indices kept before each source triangle, and in all
+    keptBefore.reserve(mesh.triangles.size() / 3 + 1);
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        keptBefore.push_back(GLsizei(indices.size()));
         if (mesh.triangles[t] < count && mesh.triangles[t + 1] < count && mesh.triangles[t + 2] < count) {
             indices.insert(indices.end(), {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
         }
+    }
+    keptBefore.push_back(GLsizei(indices.size()));
+    gpu.parts.clear();
+    GLsizei covered = 0;
+    auto addRun = [&](GLsizei first, GLsizei end, const Mesh::Part* part) {
+        if (end <= first) {
+            return;
+        }
+        Part run;
+        run.firstIndex = first;
+        run.indexCount = end - first;
+        run.always = part == nullptr;
+        if (part != nullptr) {
+            run.boundsMin = part->boundsMin;
+            run.boundsMax = part->boundsMax;
+        }
+        gpu.parts.push_back(run);
+        covered = std::max(covered, end);
+    };
+    for (const Mesh::Part& part : mesh.parts) {
+        const size_t first = std::min(size_t(part.firstTriangle), keptBefore.size() - 1);
+        const size_t end = std::min(first + size_t(part.triangleCount), keptBefore.size() - 1);
+        if (keptBefore[first] < covered) {
+            continue; // overlapping parts: the later one is left to the earlier
+        }
+        addRun(covered, keptBefore[first], nullptr);
+        addRun(keptBefore[first], keptBefore[end], &part);
+    }
+    if (!gpu.parts.empty()) {
+        addRun(covered, GLsizei(indices.size()), nullptr);
     }
 
     glGenVertexArrays(1, &gpu.vertexArray);
@@ -124,18 +158,33 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     for (const Vector3& p : mesh.vertices) {
         gpu.radius = std::max(gpu.radius, glm::length(p));
     }
+    gpu.boundsMin = count > 0 ? mesh.boundsMin() : Vector3(0);
+    gpu.boundsMax = count > 0 ? mesh.boundsMax() : Vector3(0);
+    gpu.longestEdge = 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vector3 &a = mesh.vertices[indices[t]], &b = mesh.vertices[indices[t + 1]],
+                      &c = mesh.vertices[indices[t + 2]];
+        gpu.longestEdge =
+            std::max({gpu.longestEdge, glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    }
     gpu.triangleIndexCount = mesh.triangles.size();
 }
 
-void MeshCache::DrawInstanced(const GpuMesh& mesh, const Instance* instances, size_t count) {
-    if (count == 0 || mesh.indexCount == 0) {
+void MeshCache::DrawInstanced(const GpuMesh& mesh, const Instance* instances, size_t count,
+                              GLsizei firstIndex, GLsizei indexCount) {
+    if (indexCount < 0) {
+        indexCount = mesh.indexCount - firstIndex;
+    }
+    if (count == 0 || indexCount <= 0) {
         return;
     }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     // Orphaning the store each time keeps the driver from waiting on the previous draw.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
     glBindVertexArray(mesh.vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(firstIndex) * sizeof(uint32_t)),
+                            GLsizei(count));
     glBindVertexArray(0);
 }
 

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace Platform::Gles {
@@ -33,8 +35,8 @@ namespace {
 
 // Lit per vertex: the software renderers of weak machines are bound by fragment work, and the game's
 // shapes are small and smooth enough that per-vertex light looks the same. Fog too, per vertex, for
-// meshes of a modest size; a large mesh (a ground box, a hill) spans from near to far, so its fog is
-// worked out per pixel (PIXEL_FOG).
+// meshes made of short triangles; a mesh with a long triangle (a ground box) spans from near to far, so
+// its fog is worked out per pixel (PIXEL_FOG).
 const char* MeshVertex = TOLVANE_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -89,8 +91,9 @@ std::string Variant(const char* defines, const char* source) {
     return std::string("#version 300 es\nprecision highp float;\n") + defines + source;
 }
 
-// Meshes whose placed radius passes this many world units are fogged per pixel.
-constexpr float LargeMesh = 12;
+// Meshes with a placed triangle edge longer than this many world units are fogged per pixel: over
+// shorter edges the fog's curve (hundreds of units long) is as good as straight.
+constexpr float LongEdge = 30;
 
 // The ground is a disc of rings around the point under the eye, its fog worked out per vertex: ring k
 // (1..uRings.z + 1) lies at an even step of distance from the fog's start to its end, so the colour
@@ -307,7 +310,9 @@ int SceneRenderer::DrawGround(const RenderSettings& settings, const Matrix4& vie
     glUniform1f(_groundProgram.Uniform("uHeight"), eye.y - settings.groundHeight);
     glUniform4f(_groundProgram.Uniform("uRings"), lighting.fogStart, lighting.fogEnd, float(GroundFogSteps),
                 far * 2);
-    const float light = lighting.ambient + (1 - lighting.ambient) * 0.7f;
+    // Lit as any surface facing up.
+    const float light =
+        lighting.ambient + (1 - lighting.ambient) * std::max(glm::normalize(lighting.toSun).y, 0.0f);
     const Color& c = settings.groundColor;
     glUniform3f(_groundProgram.Uniform("uColor"), c.r * light, c.g * light, c.b * light);
     glUniform3f(_groundProgram.Uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g,
@@ -386,26 +391,67 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
             plane /= glm::length(Vector3(plane));
         }
     }
-    auto add = [&](const std::shared_ptr<const Mesh>& mesh, const Matrix4& model, const Color& color) {
-        const MeshCache::GpuMesh& gpu = _meshes.Get(mesh, frame);
-        float scale = std::max(
-            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-        const Vector4 center(Vector3(model[3]), 1);
+    // Whether a box of a mesh's space, placed by `model`, may show: in the view, and not wholly in the fog
+    // below the eye (every pixel of such a thing is the fog's colour over pixels already of that colour:
+    // the clear below the horizon, or the ground as fogged).
+    auto shows = [&](const Matrix4& model, const Vector3& low, const Vector3& high) {
+        // The placed box: its centre, and its half size along the world's axes.
+        const glm::mat3 turn(model);
+        const Vector3 center = Vector3(model * Vector4((low + high) * 0.5f, 1));
+        const Vector3 half = (high - low) * 0.5f;
+        const Vector3 reach =
+            glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
         for (const Vector4& plane : planes) {
-            if (glm::dot(plane, center) < -gpu.radius * scale) {
-                return;
+            if (glm::dot(Vector3(plane), center) + plane.w < -glm::dot(glm::abs(Vector3(plane)), reach)) {
+                return false;
             }
         }
+        const Vector3 nearest = glm::clamp(eye, center - reach, center + reach);
+        return glm::length(nearest - eye) <= lighting.fogEnd || center.y + reach.y >= eye.y;
+    };
+    auto add = [&](const MeshRenderer& renderer, std::shared_ptr<const Mesh> mesh, const Matrix4& model,
+                   const Color& color) {
+        float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+        const float distance = glm::length(Vector3(model[3]) - eye);
+        // Far enough away, the coarser copy looks the same.
+        while (mesh->lod != nullptr && distance > mesh->lodDistance * scale) {
+            mesh = mesh->lod;
+        }
+        const MeshCache::GpuMesh& gpu = _meshes.Get(mesh, frame);
+        if (!shows(model, gpu.boundsMin, gpu.boundsMax)) {
+            return;
+        }
+        // A mesh of parts draws the runs of its parts in view, neighbours joined.
+        _runs.clear();
+        for (const MeshCache::Part& part : gpu.parts) {
+            if (!part.always && !shows(model, part.boundsMin, part.boundsMax)) {
+                continue;
+            }
+            if (!_runs.empty() && _runs.back().first + _runs.back().second == part.firstIndex) {
+                _runs.back().second += part.indexCount;
+            } else {
+                _runs.emplace_back(part.firstIndex, part.indexCount);
+            }
+        }
+        if (!gpu.parts.empty() && _runs.empty()) {
+            return;
+        }
         const bool translucent = color.a < 0.999f;
-        auto& batches = translucent ? _translucent : gpu.radius * scale > LargeMesh ? _large : _opaque;
+        const bool pixelFog = gpu.longestEdge * scale > LongEdge;
+        // Big things (a mesh of parts, or of long triangles: the land) come after the others.
+        auto& batches = translucent ? _translucent : pixelFog || !gpu.parts.empty() ? _large : _opaque;
         // A mirrored placement turns a closed mesh's fronts inwards: those instances draw both sides.
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const bool cull = mesh->closed && !mirrored;
-        Batch& batch = batches[mesh->InstanceId() * 2 + (cull ? 1 : 0)];
+        // Instances of one mesh share a batch; a mesh of parts has a batch for each placement.
+        const uint64_t owner = gpu.parts.empty() ? mesh->InstanceId() : renderer.InstanceId();
+        Batch& batch = batches[owner * 2 + (cull ? 1 : 0)];
         batch.mesh = &gpu;
         batch.cull = cull;
+        batch.pixelFog = pixelFog;
+        batch.runs.assign(_runs.begin(), _runs.end());
         MeshCache::Instance instance = MeshCache::Instance::Of(model, color);
-        const float distance = glm::length(Vector3(model[3]) - eye);
         if (batch.instances.empty()) {
             batch.distance = distance;
         } else {
@@ -419,19 +465,24 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         if (color.a <= 0.001f) {
             continue;
         }
-        add(renderer->mesh, renderer->transform().localToWorldMatrix(), color);
+        add(*renderer, renderer->mesh, renderer->transform().localToWorldMatrix(), color);
     }
 
     // Opaque things first, nearest first, then the ground and the sky only where nothing covers them:
     // the software renderer skips the hidden pixels before shading them.
     UseMeshProgram(viewProjection, eye, lighting, false);
     calls += DrawBatches(_opaque, false);
-    UseMeshProgram(viewProjection, eye, lighting, true);
-    calls += DrawBatches(_large, false);
-    if (settings.drawGround) {
+    calls += DrawBatches(_large, false,
+                         [&](bool pixelFog) { UseMeshProgram(viewProjection, eye, lighting, pixelFog); });
+    UseMeshProgram(viewProjection, eye, lighting, false);
+    // A scene without surroundings of its own (no RenderSettings) has neither sky nor ground: its frame
+    // is the clear, in the horizon's colour, and costs no more.
+    if (list.settings != nullptr && settings.drawGround) {
         calls += DrawGround(settings, viewProjection, eye, camera.farClipPlane(), lighting);
     }
-    calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+    if (list.settings != nullptr) {
+        calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -454,7 +505,8 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     return calls;
 }
 
-int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst) {
+int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst,
+                               const std::function<void(bool pixelFog)>& useProgram) {
     _order.clear();
     for (auto& [id, batch] : batches) {
         if (!batch.instances.empty()) {
@@ -465,17 +517,31 @@ int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, boo
         return farthestFirst ? a->distance > b->distance : a->distance < b->distance;
     });
     bool culling = false;
+    int calls = 0;
+    std::optional<bool> pixelFog;
     for (Batch* batch : _order) {
         if (batch->cull != culling) {
             culling = batch->cull;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());
+        if (useProgram && pixelFog != batch->pixelFog) {
+            pixelFog = batch->pixelFog;
+            useProgram(batch->pixelFog);
+        }
+        if (batch->runs.empty()) {
+            _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());
+            ++calls;
+        }
+        for (const auto& [first, count] : batch->runs) {
+            _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size(), first,
+                                  count);
+            ++calls;
+        }
     }
     if (culling) {
         glDisable(GL_CULL_FACE);
     }
-    return int(_order.size());
+    return calls;
 }
 
 void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matrix4& model,

@@ -4,6 +4,7 @@
 #include "platform/render/gles/GlProgram.h"
 #include "platform/render/gles/MeshCache.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -51,12 +52,17 @@ private:
     struct Batch {
         const MeshCache::GpuMesh* mesh = nullptr;
         std::vector<MeshCache::Instance> instances;
-        float distance = 0; // opaque: the nearest instance, translucent: the farthest, for ordering
-        bool cull = false;  // the back faces are skipped (a closed mesh, placed without a mirror)
+        // A mesh of parts (one placement): the runs of its indices in view, (first, count).
+        std::vector<std::pair<GLsizei, GLsizei>> runs;
+        float distance = 0;    // opaque: the nearest instance, translucent: the farthest, for ordering
+        bool cull = false;     // the back faces are skipped (a closed mesh, placed without a mirror)
+        bool pixelFog = false; // long triangles: fogged per pixel
     };
 
-    // Draws the batches of one pass that have instances, nearest first or (translucent) farthest first.
-    int DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst);
+    // Draws the batches of one pass that have instances, nearest first or (translucent) farthest first;
+    // with `useProgram`, the program of each batch's fog is put in use before it.
+    int DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst,
+                    const std::function<void(bool pixelFog)>& useProgram = nullptr);
     void UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
                         const Lighting& lighting, bool large);
     void MakeGround();
@@ -82,9 +88,10 @@ private:
     GLuint _groundArray = 0, _groundVertices = 0, _groundIndices = 0;
     GLsizei _groundIndexCount = 0;
     std::unordered_map<uint64_t, Batch> _opaque;
-    std::unordered_map<uint64_t, Batch> _large; // opaque, fogged per pixel
+    std::unordered_map<uint64_t, Batch> _large; // opaque, big: drawn after the others
     std::unordered_map<uint64_t, Batch> _translucent;
     std::vector<Batch*> _order;
+    std::vector<std::pair<GLsizei, GLsizei>> _runs;
     std::vector<float> _scratch;
 };
 

@@ -13,30 +13,37 @@ namespace {
 
 class FlightGroundTest : public Testing::EngineTest {};
 
-// The land runs unbroken under every shipped level from before its start to past its finish, each
-// section draws as one mesh of one shared material and stays within its own stretch (so that culling
-// one out of view hides nothing in view), and nothing stands up out of the river under the flight line.
+// The land runs unbroken under every shipped level from before its start to past its finish, as one
+// mesh whose sections are its parts, each within its own stretch (so that leaving a section out of view
+// hides nothing in view); nothing stands up out of the river under the flight line.
 TEST_F(FlightGroundTest, CoversEveryLevelInSectionsAndKeepsTheFlightLineClear) {
     auto* root = GameObject::Create("World");
     FlightGround::Build(root->transform());
     auto renderers = root->GetComponentsInChildren<MeshRenderer>();
-    ASSERT_FALSE(renderers.empty());
+    ASSERT_EQ(renderers.size(), 1u);
+    const auto& land = renderers[0]->mesh;
+    ASSERT_NE(land, nullptr);
+    ASSERT_FALSE(land->parts.empty());
 
     float covered = FlightGround::StartX;
-    for (MeshRenderer* renderer : renderers) {
-        ASSERT_NE(renderer->mesh, nullptr);
-        EXPECT_EQ(renderer->sharedMaterial, renderers[0]->sharedMaterial);
-        const float centre = renderer->transform().position().x;
-        EXPECT_NEAR(centre - FlightGround::SectionLength / 2, covered, 1e-3f) << "a gap before " << centre;
-        covered = centre + FlightGround::SectionLength / 2;
-        EXPECT_GE(renderer->mesh->boundsMin().x, -FlightGround::SectionLength / 2 - 1e-3f);
-        EXPECT_LE(renderer->mesh->boundsMax().x, FlightGround::SectionLength / 2 + 1e-3f);
-        for (const Vector3& vertex : renderer->mesh->vertices) {
+    uint32_t triangle = 0;
+    for (const Mesh::Part& part : land->parts) {
+        EXPECT_EQ(part.firstTriangle, triangle) << "the parts leave triangles out";
+        triangle = part.firstTriangle + part.triangleCount;
+        EXPECT_GE(part.boundsMin.x, covered - 1e-3f) << "a section reaches into the one before " << covered;
+        EXPECT_NEAR(part.boundsMax.x, covered + FlightGround::SectionLength, 1e-3f)
+            << "a gap after " << covered;
+        covered += FlightGround::SectionLength;
+        for (uint32_t t = part.firstTriangle * 3; t < triangle * 3; ++t) {
+            const Vector3& vertex = land->vertices[land->triangles[t]];
+            EXPECT_GE(vertex.x, part.boundsMin.x);
+            EXPECT_LE(vertex.x, part.boundsMax.x);
             if (std::abs(vertex.z) < FlightGround::RiverHalfWidth - 1e-3f) {
-                ASSERT_LT(vertex.y, 0.2f) << "something stands in the river at x " << centre + vertex.x;
+                ASSERT_LT(vertex.y, 0.2f) << "something stands in the river at x " << vertex.x;
             }
         }
     }
+    EXPECT_EQ(triangle, land->triangleCount());
     EXPECT_GE(covered, FlightGround::EndX - 1e-3f);
 
     auto levels = Content::Flight::LevelLibrary::ReadFolder(Resources::AssetsFolder() / "Levels");

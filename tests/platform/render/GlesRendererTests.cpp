@@ -136,6 +136,49 @@ TEST_F(GlesRendererTest, EveryRendererOfOneMeshDrawsInOneInstancedCall) {
     EXPECT_EQ(window->lastDrawCalls(), 6);
 }
 
+// A mesh of parts draws the runs of its parts in view, neighbours in one call; things wholly in the fog
+// below the eye are left out (they would be the fog's colour on the fog's colour), those above it not;
+// a far mesh draws its coarser copy.
+TEST_F(GlesRendererTest, PartsInViewDrawInRunsFogHiddenThingsAreLeftOutFarOnesAreCoarser) {
+    auto strip = std::make_shared<Mesh>("Strip");
+    auto box = MeshFactory::Box();
+    for (Vector3 at : {Vector3(0, -1, 10), Vector3(0, -1, 14), Vector3(40, -1, 18), Vector3(0, -1, 22)}) {
+        strip->Append(*box, glm::translate(Matrix4(1), at));
+        strip->EndPart();
+    }
+    ASSERT_EQ(strip->parts.size(), 4u);
+    Renderer(strip, Paint(Red), {0, 0, 0});
+    Frame();
+    auto picture = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 3) << "the sky, the first two parts, the last one";
+    EXPECT_GT(picture.Count({0, 0, 540, 960}, Red, 0.35f), 2000) << "the parts in view are not drawn";
+
+    settings->fogStart = 20;
+    settings->fogEnd = 50;
+    Renderer(box, Paint(Blue), {0, -3, 80}, 4); // lost in the fog, below the eye
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 3);
+    Renderer(box, Paint(Blue), {0, 10, 80}, 4); // in the fog against the sky
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 4);
+
+    // A mesh with a coarser copy: one near and one far are two shapes, so two calls; both near, one.
+    auto ring = MeshFactory::Torus(1, 0.3f, 32, 10);
+    ring->lod = MeshFactory::Torus(1, 0.3f, 12, 6);
+    ring->lodDistance = 30;
+    Renderer(ring, Paint(Blue), {2, 0, 10});
+    auto* far = Renderer(ring, Paint(Blue), {2, 0, 40});
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 6);
+    far->transform().SetPosition({2, 0, 20});
+    Frame();
+    Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 5);
+}
+
 // Closed meshes skip their back faces: a box and a torus seen from outside, one of them mirrored, still
 // show their whole front, and a translucent closed box is drawn in its own colour over the sky.
 TEST_F(GlesRendererTest, ClosedMeshesShowTheirFrontsMirroredOrNotAndTranslucentOnesBlend) {

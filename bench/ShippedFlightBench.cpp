@@ -1,0 +1,126 @@
+// The shipped game's busiest level in flight on the software renderer, at 540 x 960 and 1080 x 1920: the
+// median frame (a frame is the game's update and its drawing, finished) and the most draw calls of a
+// frame, beside an empty scene's floor and a raw clear and swap (targets in bench/print-figures).
+#include "content/BootScene.h"
+#include "content/Scenes.h"
+#include "core/registry/ManagersHolder.h"
+#include "core/startup/GameInitializer.h"
+#include "core/storage/DataSaver.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/input/InputScript.h"
+#include "platform/net/Boxed.h"
+#include "platform/render/gles/SdlWindow.h"
+#include "support/BootedGameReset.h"
+#include "support/ScriptedTap.h"
+#include "support/TempDataFolder.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Platform;
+using Core::ManagersSystem::ManagersHolder;
+
+namespace {
+
+// The level with the most rings and obstacles (Level_19: 63 rings, 14 obstacles).
+constexpr int BusiestLevelIndex = 18;
+constexpr int Runs = 5;
+constexpr int FramesPerRun = 60;
+
+// The folding of the first plane, done at once, with the progress at the busiest level.
+class FoldedAtOnce : public Component {
+public:
+    void Start() override {
+        ManagersHolder::GetManager<Core::DataSaver>().PutData("Level", Net::Box(int32_t(BusiestLevelIndex)));
+        Engine::Current().scenes().LoadScene(Core::GameInitializer::FlightScene);
+    }
+};
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+void ShippedFlight(benchmark::State& state, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    Log::SetConsoleLevel(LogLevel::Off);
+    Tests::TempDataFolder data;
+    ManagersHolder::ClearForTests();
+    {
+        Engine engine;
+        std::string error;
+        Gles::SdlWindow::Settings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.hidden = true;
+        auto* window = Gles::SdlWindow::Open(engine, settings, error);
+        if (window == nullptr) {
+            state.SkipWithError(("no OpenGL ES window: " + error).c_str());
+            return;
+        }
+        Content::RegisterScenes(engine.scenes());
+        engine.scenes().Register(
+            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+        engine.StartScene(Content::BootScene::Name);
+        auto found = [](const char* path) { return InputScript::FindByPath(path) != nullptr; };
+        if (!engine.RunUntil([&] { return found("PrivacyPolicyWindow/acceptButton"); }, 5)) {
+            state.SkipWithError("the privacy window did not open");
+            return;
+        }
+        Testing::TapByPath(engine, "PrivacyPolicyWindow/acceptButton");
+        if (!engine.RunUntil([&] { return found("startButton"); }, 10)) {
+            state.SkipWithError("the flight scene did not load");
+            return;
+        }
+        engine.RunFor(0.5);
+        // Into the level: the first rings and obstacles come into view.
+        Testing::TapByPath(engine, "startButton", 2.0);
+        std::vector<double> medians;
+        int drawCalls = 0;
+        for (auto _ : state) {
+            for (int run = 0; run < Runs; ++run) {
+                std::vector<double> frames;
+                for (int i = 0; i < FramesPerRun; ++i) {
+                    auto start = std::chrono::steady_clock::now();
+                    engine.Step(1.0 / 60);
+                    window->Finish();
+                    frames.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                            .count());
+                    drawCalls = std::max(drawCalls, window->lastDrawCalls());
+                }
+                medians.push_back(Median(frames));
+            }
+            if (const char* shot = std::getenv("TOLVANE_BENCH_SCREENSHOT")) {
+                window->SaveScreenshot(std::string(shot) + "-" + std::to_string(width) + ".png");
+            }
+        }
+        std::sort(medians.begin(), medians.end());
+        state.counters["frame_ms"] = medians[medians.size() / 2];
+        state.counters["frame_low_ms"] = medians.front();
+        state.counters["frame_high_ms"] = medians.back();
+        state.counters["draw_calls"] = drawCalls;
+        engine.NotifyQuit();
+    }
+    Testing::ForgetBootedGame();
+}
+
+void BM_ShippedFlightFrame(benchmark::State& state) {
+    ShippedFlight(state, 540, 960);
+}
+BENCHMARK(BM_ShippedFlightFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ShippedFlightFrameFullHd(benchmark::State& state) {
+    ShippedFlight(state, 1080, 1920);
+}
+BENCHMARK(BM_ShippedFlightFrameFullHd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
