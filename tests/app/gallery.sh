@@ -8,7 +8,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; echo "--- log"; tail -40 "$dir/log" 2>/dev/null; exit 1; }
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
-sizes=540x960,600x800,540x1170,1080x1920,1080x2340,1080x2400,1536x2048
+sizes=${TOLVANE_GALLERY_SIZES:-540x960,600x800,540x1170,1080x1920,1080x2340,1080x2400,1536x2048}
 
 if ! "$tolvane" gallery "$dir/gallery" --sizes "$sizes" >"$dir/log" 2>&1; then
     if grep -q "no window" "$dir/log" && [ "${CI:-}" != "true" ]; then
