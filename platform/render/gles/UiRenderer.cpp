@@ -44,6 +44,7 @@ void main() {
 const char* UiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
+uniform sampler2D uFont;
 in vec2 vUv;
 in vec4 vColor;
 in float vKind;
@@ -59,6 +60,15 @@ void main() {
     // known per glyph, so no pixel pays for derivatives).
     float distance = texture(uTexture, vUv).r;
     color.a *= smoothstep(vEdge.x - vEdge.y, vEdge.x + vEdge.y, distance);
+#elif KIND == 3
+    // Every kind at once, each quad as its own kind draws it: one draw for a whole interface of badges,
+    // labels and icons, whose kinds interleave where they overlap.
+    if (vKind < 0.5) {
+        color *= texture(uTexture, vUv);
+    } else if (vKind < 1.5) {
+        float distance = texture(uFont, vUv).r;
+        color.a *= smoothstep(vEdge.x - vEdge.y, vEdge.x + vEdge.y, distance);
+    }
 #endif
     fragColor = color;
 }
@@ -120,9 +130,13 @@ constexpr size_t WorldOccluders = 8;
 // and the quad is at least this many pixels.
 constexpr float CutFraction = 0.2f;
 constexpr float CutPixels = 2000;
+// Quads of different kinds share a mixed batch up to this share of the screen: each of its pixels pays
+// for every kind's work (and the software renderer's fast paths for plain and textured pixels are lost),
+// so the small interleaved pieces of badges and labels join and large areas keep their own shader.
+constexpr float MixedShare = 0.03f;
 
 // What a pixel of each kind costs, beside a blended plain one (measured on the software renderer).
-constexpr float KindCost[] = {1.5f, 2.0f, 1.0f};
+constexpr float KindCost[] = {1.5f, 2.0f, 1.0f, 2.0f};
 constexpr float OpaqueCost = 0.7f;
 // A glyph's edge is softened over this many screen pixels of its field, on either side.
 constexpr float GlyphSmoothing = 0.9f;
@@ -146,6 +160,9 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sp
         shader.program.Use();
         shader.screen = shader.program.Uniform("uScreen");
         glUniform1i(shader.program.Uniform("uTexture"), 0);
+        if (kind == Mixed) {
+            glUniform1i(shader.program.Uniform("uFont"), 1);
+        }
     }
     _depthOnly.program = GlProgram(DepthVertex, DepthFragment);
     _depthOnly.program.Use();
@@ -201,6 +218,7 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     for (size_t i = firstBatch; i < _batches.size(); ++i) {
         s.Add(int(_batches[i].kind));
         s.Add(_batches[i].texture);
+        s.Add(_batches[i].font);
         s.Add(_batches[i].count);
         s.Add(_batches[i].clipped);
         if (_batches[i].clipped) {
@@ -214,14 +232,59 @@ float UiRenderer::Cost(size_t firstBatch) const {
     float cost = 0;
     for (size_t i = firstBatch; i < _batches.size(); ++i) {
         const Batch& batch = _batches[i];
-        const float weight = batch.opaque ? OpaqueCost : KindCost[batch.kind];
         for (GLint v = batch.first; v + 5 < batch.first + batch.count; v += 6) {
             const Vertex& a = _vertices[size_t(v)];
             const Vertex& c = _vertices[size_t(v) + 2];
+            const float weight = batch.opaque
+                                     ? OpaqueCost
+                                     : KindCost[batch.kind == Mixed ? size_t(a.kind) : size_t(batch.kind)];
             cost += weight * (c.x - a.x) * (c.y - a.y);
         }
     }
     return cost / (float(_width) * float(_height));
+}
+
+bool UiRenderer::Joins(const Batch& group, const Batch& quad) {
+    if (group.opaque != quad.opaque || group.clipped != quad.clipped ||
+        (quad.clipped && !SameRect(group.clip, quad.clip))) {
+        return false;
+    }
+    if (group.kind == quad.kind && group.texture == quad.texture) {
+        return true;
+    }
+    // Opaque quads are plain ones and stay in their own plain batches (drawn without blending, at the
+    // least a pixel costs). Blended ones of any kind share a mixed batch while they need at most one
+    // sprite texture and one font texture.
+    if (quad.opaque) {
+        return false;
+    }
+    const GLuint sprite = group.kind == Textured || group.kind == Mixed ? group.texture : 0;
+    const GLuint font = group.kind == Glyph ? group.texture : group.kind == Mixed ? group.font : 0;
+    if (quad.kind == Textured) {
+        return sprite == 0 || sprite == quad.texture;
+    }
+    if (quad.kind == Glyph) {
+        return font == 0 || font == quad.texture;
+    }
+    return true;
+}
+
+void UiRenderer::Join(Batch& group, const Batch& quad) {
+    if (group.kind == quad.kind && group.texture == quad.texture) {
+        return;
+    }
+    if (group.kind != Mixed) {
+        const Kind kind = group.kind;
+        const GLuint texture = group.texture;
+        group.kind = Mixed;
+        group.texture = kind == Textured ? texture : 0;
+        group.font = kind == Glyph ? texture : 0;
+    }
+    if (quad.kind == Textured) {
+        group.texture = quad.texture;
+    } else if (quad.kind == Glyph) {
+        group.font = quad.texture;
+    }
 }
 
 void UiRenderer::Seal() {
@@ -257,6 +320,7 @@ void UiRenderer::Seal() {
     // painter's order holds wherever it shows. A window's quads stay above its backdrop's batch.
     _groups.clear();
     _quadGroup.clear();
+    const float mixedArea = MixedShare * float(_width) * float(_height);
     size_t floor = 0;
     size_t layerStart = 0;
     for (size_t b = 0; b < _batches.size(); ++b) {
@@ -271,10 +335,9 @@ void UiRenderer::Seal() {
             size_t target = _groups.size();
             for (size_t k = _groups.size(); k-- > floor;) {
                 const Group& group = _groups[k];
-                const Batch& other = group.batch;
-                if (other.kind == batch.kind && other.texture == batch.texture &&
-                    other.opaque == batch.opaque && other.clipped == batch.clipped &&
-                    (!batch.clipped || SameRect(other.clip, batch.clip))) {
+                const bool same = group.batch.kind == batch.kind && group.batch.texture == batch.texture;
+                if (Joins(group.batch, batch) &&
+                    (same || group.area + rect.width * rect.height <= mixedArea)) {
                     target = k;
                     break;
                 }
@@ -290,6 +353,8 @@ void UiRenderer::Seal() {
                 _groups.push_back(group);
             }
             Group& group = _groups[target];
+            Join(group.batch, batch);
+            group.area += rect.width * rect.height;
             const float x0 = std::min(group.bounds.x, rect.x), y0 = std::min(group.bounds.y, rect.y);
             const float x1 = std::max(group.bounds.x + group.bounds.width, rect.x + rect.width);
             const float y1 = std::max(group.bounds.y + group.bounds.height, rect.y + rect.height);
@@ -478,6 +543,7 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     int calls = 0;
     int kind = -1;
     GLuint texture = 0;
+    GLuint font = 0; // on the second unit, for mixed batches
     bool blending = true;
     const Rect* scissor = nullptr; // the clip applied, once a batch had one
     glDisable(GL_SCISSOR_TEST);
@@ -506,7 +572,13 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
             shader.program.Use();
             glUniform2f(shader.screen, float(_width), float(_height));
         }
-        if (batch.kind != Plain && batch.texture != texture) {
+        if (batch.kind == Mixed && batch.font != font) {
+            font = batch.font;
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, font);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        if (batch.kind != Plain && batch.texture != 0 && batch.texture != texture) {
             texture = batch.texture;
             glBindTexture(GL_TEXTURE_2D, texture);
         }
@@ -519,6 +591,11 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (font != 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     return calls;

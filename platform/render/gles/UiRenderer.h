@@ -94,19 +94,22 @@ public:
 
 private:
     // Each kind has its own shader; a new kind gets a value here and a branch in the shader source.
-    enum Kind { Textured = 0, Glyph = 1, Plain = 2, KindCount = 3 };
+    // Mixed is a batch's kind, never a quad's: quads of every kind in one draw, each doing what its own
+    // kind does (its vertices carry it), with a sprite and the font bound side by side.
+    enum Kind { Textured = 0, Glyph = 1, Plain = 2, Mixed = 3, KindCount = 4 };
     struct Vertex {
         float x, y, u, v, r, g, b, a, kind;
         float edge, soft; // glyphs: the distance-field level drawn and its softness
     };
     struct Batch {
         Kind kind = Plain;
-        GLuint texture = 0; // none for plain rectangles
+        GLuint texture = 0; // none for plain rectangles; a mixed batch's sprite texture
         GLint first = 0;
         GLsizei count = 0;
         bool clipped = false; // drawn only inside `clip` (screen pixels)
         bool opaque = false;  // plain and opaque: drawn without blending
         Rect clip;
+        GLuint font = 0; // a mixed batch's glyph texture
     };
     // An opaque plain quad, unclipped, large enough to be worth keeping the world and a backdrop off.
     struct Occluder {
@@ -126,6 +129,10 @@ private:
         size_t capacity = 0; // bytes
     };
     static constexpr size_t StreamCount = 3;
+
+    // Whether a quad of `quad`'s batch may be drawn in the batch `group` (joined by Join).
+    static bool Joins(const Batch& group, const Batch& quad);
+    static void Join(Batch& group, const Batch& quad);
 
     // Every quad goes through here: it joins the open batch or starts the next one. Glyphs cut their
     // distance field at `edge` (lower for outlines and shadows), softened over `soft` of it.
@@ -165,6 +172,7 @@ private:
     struct Group {
         Batch batch;
         Rect bounds;
+        float area = 0; // of its quads, in pixels
     };
     std::vector<Vertex> _cut;
     std::vector<Group> _groups;
