@@ -1,6 +1,7 @@
 // Rendering figures on the software renderer: one flight frame at 540 x 960 (and 1080 x 1920) with every
 // formation slot filled and a breakable breaking, as frame time (median of repetitions) and draw calls
 // (targets in bench/print-figures). Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "bench/BenchWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -164,16 +165,10 @@ void BuildFlight() {
 }
 
 void FlightFrame(benchmark::State& state, int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
     Log::SetConsoleLevel(LogLevel::Off);
     Engine engine;
     std::string error;
-    Gles::SdlWindow::Settings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.hidden = true;
-    auto* window = Gles::SdlWindow::Open(engine, settings, error);
+    auto* window = Bench::OpenWindow(engine, width, height, error);
     if (window == nullptr) {
         state.SkipWithError(("no OpenGL ES window: " + error).c_str());
         return;

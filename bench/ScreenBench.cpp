@@ -2,6 +2,7 @@
 // and the loading screen of the boot scene, each menu over the start screen, and each result window over the
 // moving flight beside the flight frame of the same run; the memory a shown window keeps (growth from game
 // second 5 to 60); the floor of an empty scene beside a raw clear and swap (targets in bench/print-figures).
+#include "bench/BenchWindow.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "core/registry/ManagersHolder.h"
@@ -41,21 +42,7 @@ namespace {
 
 constexpr int Frames = 40;
 
-// The folding of the first plane, done at once: it flies on as the folding scene's win does.
-class FoldedAtOnce : public Component {
-public:
-    void Start() override { Engine::Current().scenes().LoadScene(Core::GameInitializer::FlightScene); }
-};
-
-Gles::SdlWindow* OpenWindow(Engine& engine, int width, int height, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    Gles::SdlWindow::Settings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.hidden = true;
-    return Gles::SdlWindow::Open(engine, settings, error);
-}
+using Bench::OpenWindow;
 
 // Median real milliseconds of `count` frames of 1/60 s, each drawn to the end.
 double MedianFrame(Engine& engine, Gles::SdlWindow& window, int count = Frames) {
@@ -100,9 +87,7 @@ void BM_WindowScreens(benchmark::State& state) {
             state.SkipWithError(("no OpenGL ES window: " + error).c_str());
             return;
         }
-        Content::RegisterScenes(engine.scenes());
-        engine.scenes().Register(
-            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+        Bench::RegisterShippedScenes(engine);
         engine.StartScene(Content::BootScene::Name);
         if (!engine.RunUntil([] { return Found("PrivacyPolicyWindow/acceptButton"); }, 5)) {
             state.SkipWithError("the privacy window did not open");

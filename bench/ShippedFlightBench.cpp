@@ -1,6 +1,7 @@
 // The shipped game's busiest level in flight on the software renderer, at 540 x 960 and 1080 x 1920: the
 // median frame (a frame is the game's update and its drawing, finished) and the most draw calls of a
 // frame, beside an empty scene's floor and a raw clear and swap (targets in bench/print-figures).
+#include "bench/BenchWindow.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
 #include "core/registry/ManagersHolder.h"
@@ -34,41 +35,24 @@ constexpr int BusiestLevelIndex = 18;
 constexpr int Runs = 5;
 constexpr int FramesPerRun = 60;
 
-// The folding of the first plane, done at once, with the progress at the busiest level.
-class FoldedAtOnce : public Component {
-public:
-    void Start() override {
-        ManagersHolder::GetManager<Core::DataSaver>().PutData("Level", Net::Box(int32_t(BusiestLevelIndex)));
-        Engine::Current().scenes().LoadScene(Core::GameInitializer::FlightScene);
-    }
-};
-
 double Median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 
 void ShippedFlight(benchmark::State& state, int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
     Log::SetConsoleLevel(LogLevel::Off);
     Tests::TempDataFolder data;
     ManagersHolder::ClearForTests();
     {
         Engine engine;
         std::string error;
-        Gles::SdlWindow::Settings settings;
-        settings.width = width;
-        settings.height = height;
-        settings.hidden = true;
-        auto* window = Gles::SdlWindow::Open(engine, settings, error);
+        auto* window = Bench::OpenWindow(engine, width, height, error);
         if (window == nullptr) {
             state.SkipWithError(("no OpenGL ES window: " + error).c_str());
             return;
         }
-        Content::RegisterScenes(engine.scenes());
-        engine.scenes().Register(
-            "MainScreen", [](SceneContent&) { GameObject::Create("Folding")->AddComponent<FoldedAtOnce>(); });
+        Bench::RegisterShippedScenes(engine, BusiestLevelIndex);
         engine.StartScene(Content::BootScene::Name);
         auto found = [](const char* path) { return InputScript::FindByPath(path) != nullptr; };
         if (!engine.RunUntil([&] { return found("PrivacyPolicyWindow/acceptButton"); }, 5)) {
