@@ -18,6 +18,7 @@
 #include "platform/render/gles/SdlWindow.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdk/SdkRegistry.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/BootedGameReset.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
@@ -41,6 +42,9 @@ using Core::UI::Windows::WindowsManager;
 namespace {
 
 constexpr int Frames = 40;
+// What a window over the flight adds: this many alternations of stretches of this many frames.
+constexpr int Alternations = 12;
+constexpr int StretchFrames = 8;
 
 using Bench::OpenWindow;
 
@@ -121,17 +125,45 @@ void BM_WindowScreens(benchmark::State& state) {
             auto& windows = ManagersHolder::GetManager<WindowsManager>();
             state.counters["start_screen_ms"] = MedianFrame(engine, *window);
             // A window's median frame, 0.8 s after it opened (the level complete window's bar is still
-            // filling then); over the flight, less the flight's own, the mean of its medians just before
-            // the window opened and just after it closed (the flight behind changes as it goes on).
+            // filling then). Over the flight, what it adds to the flight's frame: the flight behind changes
+            // as it goes on and the machine's load drifts, so short stretches with the window shown and
+            // with it veiled (a group of no opacity on its root: nothing of it drawn, its scripts going on)
+            // alternate, each shown stretch is set against the veiled ones on either side, and the median
+            // of those differences counts.
             auto shown = [&](const std::string& name, Core::UI::Windows::WindowArgs args, const char* counter,
                              bool overFlight) {
-                double before = overFlight ? MedianFrame(engine, *window, Frames / 2) : 0;
                 windows.Open(name, std::move(args));
                 engine.RunFor(0.8);
-                double frame = MedianFrame(engine, *window);
+                if (!overFlight) {
+                    state.counters[counter] = MedianFrame(engine, *window);
+                } else {
+                    GameObject* root = InputScript::FindByPath(name);
+                    CanvasGroup* veil = root != nullptr ? root->AddComponent<CanvasGroup>() : nullptr;
+                    if (veil == nullptr) {
+                        state.SkipWithError(("no " + name + " to veil").c_str());
+                        return;
+                    }
+                    // The first frames after a switch draw what the frames after them reuse.
+                    auto stretch = [&](float alpha) {
+                        veil->SetAlpha(alpha);
+                        engine.Step(1.0 / 60);
+                        engine.Step(1.0 / 60);
+                        window->Finish();
+                        return MedianFrame(engine, *window, StretchFrames);
+                    };
+                    std::vector<double> added;
+                    double veiled = stretch(0);
+                    for (int i = 0; i < Alternations; ++i) {
+                        const double frame = stretch(1);
+                        const double next = stretch(0);
+                        added.push_back(frame - (veiled + next) / 2);
+                        veiled = next;
+                    }
+                    veil->SetAlpha(1);
+                    std::nth_element(added.begin(), added.begin() + long(added.size() / 2), added.end());
+                    state.counters[counter] = added[added.size() / 2];
+                }
                 windows.Close(name);
-                double after = overFlight ? MedianFrame(engine, *window, Frames / 2) : 0;
-                state.counters[counter] = frame - (before + after) / 2;
                 engine.RunFor(0.8);
             };
             shown("SettingsWindow", {}, "settings_ms", false);
