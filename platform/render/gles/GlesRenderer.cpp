@@ -5,7 +5,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSprites.h"
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -17,9 +16,6 @@ namespace {
 // layer on, in screens of blended plain pixels (`UiRenderer::Cost`): on the software renderer a layer
 // is the cheaper from about half a screen's worth on (a backdrop alone is a whole one).
 constexpr float LayerCost = 0.5f;
-// A kept layer whose window changed within a box of at most this share of the screen (a bar filling,
-// a number counting) is drawn again only inside that box; a window changing more is drawn as it is.
-constexpr float RefreshShare = 0.25f;
 constexpr const char* FontAtlasCache = "font-atlas";
 constexpr const char* SpritesCache = "ui-sprites";
 
@@ -170,70 +166,25 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
             }
         }
-        // A window that stays the same, or changes only in a small part, over a changing frame and costs
-        // more to draw than to lay on: drawn once into its layer (what changes drawn again there, inside
-        // the box around it), then laid on over the world and the interface beneath it.
-        bool layered = false;
-        if (_ui.Cost(layerStart) >= LayerCost) {
-            Signature textures;
-            textures.Add(_sprites.bakes());
-            textures.Add(_font.uploads());
-            textures.Add(width);
-            textures.Add(height);
-            _ui.Collect(layerStart, _quads);
-            const float small = RefreshShare * float(width) * float(height);
-            auto area = [](const Rect& r) { return r.width * r.height; };
-            const bool kept = _cache.interface.ValidFor(width, height) && _layerTextures == textures.value();
-            Rect changed;
-            bool redraw = false, full = false;
-            // Over nothing but an opaque screen a changing interface is cheaper drawn as it is than laid on.
-            const bool refresh = !_ui.covered();
-            if (kept) {
-                changed = UiRenderer::Difference(_quads, _layerQuads);
-                redraw = area(changed) > 0;
-                layered = !redraw || (refresh && area(changed) <= small);
-            } else {
-                // Worth a layer once it held still, or nearly, since the last frame.
-                layered =
-                    sameInterface || (refresh && area(UiRenderer::Difference(_quads, _lastQuads)) <= small);
-                redraw = full = layered;
-            }
-            calls += layered ? _ui.Draw(0, layerStart) : 0;
-            if (layered && redraw) {
+        // A window that stays the same over a changing frame and costs more to draw than to lay on:
+        // drawn once into its layer, then laid on over the world and the interface beneath it.
+        if (sameInterface && _ui.Cost(layerStart) >= LayerCost) {
+            calls += _ui.Draw(0, layerStart);
+            if (!_cache.interface.ValidFor(width, height)) {
                 _cache.interface.Bind(width, height, false);
                 glClearColor(0, 0, 0, 0);
-                if (!full) {
-                    // A pixel's margin: a quad's edge pixels are shaded from where it reaches.
-                    const int x0 = int(std::floor(changed.x)) - 1, y0 = int(std::floor(changed.y)) - 1;
-                    const int x1 = int(std::ceil(changed.x + changed.width)) + 1;
-                    const int y1 = int(std::ceil(changed.y + changed.height)) + 1;
-                    const Rect box{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(x0, y0, x1 - x0, y1 - y0);
-                    glClear(GL_COLOR_BUFFER_BIT);
-                    glDisable(GL_SCISSOR_TEST);
-                    _ui.Limit(&box);
-                } else {
-                    glClear(GL_COLOR_BUFFER_BIT);
-                }
+                glClear(GL_COLOR_BUFFER_BIT);
                 calls += _ui.Draw(layerStart, _ui.batchCount());
-                _ui.Limit(nullptr);
                 _cache.interface.valid = true;
-                _layerTextures = textures.value();
-                std::swap(_layerQuads, _quads);
-                _quads = _layerQuads;
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, width, height);
             }
-            std::swap(_lastQuads, _quads);
-        } else {
-            _lastQuads.Clear();
-        }
-        if (layered) {
             _cache.CompositeInterface();
             calls += 1;
         } else {
-            _cache.interface.valid = false;
+            if (!sameInterface) {
+                _cache.interface.valid = false;
+            }
             calls += _ui.End();
         }
     }

@@ -65,10 +65,6 @@ private:
     uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
-    // The interface's quads, of the last frame and of its kept layer (`FrameCache::interface`), and
-    // what the layer's pixels depend on beside them (its size, the sprites' and glyphs' textures).
-    UiRenderer::QuadSet _lastQuads, _layerQuads, _quads;
-    uint64_t _layerTextures = 0;
     int _lastDrawCalls = 0;
 };
 

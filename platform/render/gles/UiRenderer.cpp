@@ -228,63 +228,6 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     return s.value();
 }
 
-void UiRenderer::Collect(size_t firstBatch, QuadSet& out) const {
-    out.quads.clear();
-    for (size_t i = firstBatch; i < _batches.size(); ++i) {
-        const Batch& batch = _batches[i];
-        for (GLint v = batch.first; v + 5 < batch.first + batch.count; v += 6) {
-            const Vertex& a = _vertices[size_t(v)];
-            const Vertex& c = _vertices[size_t(v) + 2];
-            Gles::Signature s;
-            s.Add(&a, 6 * sizeof(Vertex));
-            s.Add(int(batch.kind));
-            s.Add(batch.texture);
-            s.Add(batch.font);
-            s.Add(batch.opaque);
-            s.Add(batch.clipped);
-            if (batch.clipped) {
-                s.Add(batch.clip);
-            }
-            out.quads.emplace_back(s.value(), Rect{a.x, a.y, c.x - a.x, c.y - a.y});
-        }
-    }
-    std::sort(out.quads.begin(), out.quads.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-}
-
-Rect UiRenderer::Difference(const QuadSet& a, const QuadSet& b) {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool any = false;
-    auto add = [&](const Rect& r) {
-        if (!any) {
-            x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-            any = true;
-            return;
-        }
-        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
-        x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
-    };
-    // Both in the order of their signatures: a quad in one that the other lacks shows where they differ.
-    size_t i = 0, j = 0;
-    while (i < a.quads.size() || j < b.quads.size()) {
-        if (j == b.quads.size() || (i < a.quads.size() && a.quads[i].first < b.quads[j].first)) {
-            add(a.quads[i++].second);
-        } else if (i == a.quads.size() || b.quads[j].first < a.quads[i].first) {
-            add(b.quads[j++].second);
-        } else {
-            ++i, ++j;
-        }
-    }
-    return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
-}
-
-void UiRenderer::Limit(const Rect* rect) {
-    _limited = rect != nullptr;
-    if (rect != nullptr) {
-        _limit = *rect;
-    }
-}
-
 float UiRenderer::Cost(size_t firstBatch) const {
     float cost = 0;
     for (size_t i = firstBatch; i < _batches.size(); ++i) {
@@ -602,8 +545,7 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     GLuint texture = 0;
     GLuint font = 0; // on the second unit, for mixed batches
     bool blending = true;
-    bool scissoring = false;
-    Rect scissor; // the rectangle applied, while scissoring
+    const Rect* scissor = nullptr; // the clip applied, once a batch had one
     glDisable(GL_SCISSOR_TEST);
     for (size_t i = firstBatch; i < endBatch; ++i) {
         const Batch& batch = _batches[i];
@@ -611,20 +553,15 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
             blending = !batch.opaque;
             blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         }
-        // A batch's clip, within the limit when there is one.
-        const bool clipped = batch.clipped || _limited;
-        const Rect clip = batch.clipped && _limited ? Intersection(batch.clip, _limit)
-                          : batch.clipped           ? batch.clip
-                                                    : _limit;
-        if (!clipped && scissoring) {
+        if (!batch.clipped && scissor != nullptr) {
             glDisable(GL_SCISSOR_TEST);
-            scissoring = false;
-        } else if (clipped && (!scissoring || !SameRect(scissor, clip))) {
-            if (!scissoring) {
+            scissor = nullptr;
+        } else if (batch.clipped && (scissor == nullptr || !SameRect(*scissor, batch.clip))) {
+            if (scissor == nullptr) {
                 glEnable(GL_SCISSOR_TEST);
             }
-            scissoring = true;
-            scissor = clip;
+            scissor = &batch.clip;
+            const Rect& clip = batch.clip;
             int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
             int x1 = int(std::ceil(clip.x + clip.width)), y1 = int(std::ceil(clip.y + clip.height));
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -67,20 +66,6 @@ public:
     // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
     // screen), each weighed by what its pixels cost beside a blended plain one.
     float Cost(size_t firstBatch = 0) const;
-    // The quads of the batches from `firstBatch` on, each by what it draws (a signature of its vertices
-    // and its batch's shader, texture, blending and clip) and the screen rectangle it covers: two
-    // frames' sets tell where their pixels may differ.
-    struct QuadSet {
-        std::vector<std::pair<uint64_t, Rect>> quads; // in the order of their signatures
-        void Clear() { quads.clear(); }
-    };
-    void Collect(size_t firstBatch, QuadSet& out) const;
-    // The box around the quads that one set holds and the other does not (empty when none).
-    static Rect Difference(const QuadSet& a, const QuadSet& b);
-    // Limits what Draw draws from here on to a screen rectangle, within each batch's own clip (null:
-    // no limit).
-    void Limit(const Rect* rect);
-
     // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
     // the near plane and without colour: a world drawn next with depth testing skips the pixels they
     // will cover. Returns the draw calls made.
@@ -198,8 +183,6 @@ private:
     GLuint _uploaded = 0;   // this frame's vertex array, once its vertices went up
     bool _clipping = false; // the clip of the quads recorded next
     Rect _clip;
-    bool _limited = false; // what Draw may touch
-    Rect _limit;
 };
 
 } // namespace Platform::Gles

@@ -311,65 +311,6 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     alike(layered, direct, "an interface layer over a moving world");
 }
 
-// A window of which only a small part changes (a number counting up) stays a layer over a moving
-// world: only the box around what changed is cleared and drawn again in it, so nothing of the old
-// number is left, and the frame looks as when the layer was drawn whole. A change over much of the
-// screen draws the window directly again.
-TEST_F(GlesRendererTest, AWindowChangingInASmallPartIsDrawnAgainOnlyThereInItsLayer) {
-    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 2);
-    auto& root = Ui().transform();
-    Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>()->SetColor({0, 0, 0, 0.5f});
-    auto& card = Element(root, {140, 100}, {800, 800});
-    auto* panel = card.AddComponent<Image>();
-    panel->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
-    panel->SetType(Image::Type::Sliced);
-    panel->SetColor(Blue);
-    // Over the backdrop alone: what is left of an old number would show through.
-    auto* count = Element(root, {140, 1100}, {800, 800}).AddComponent<Text>();
-    count->SetFontSize(120);
-    count->SetAlignment(TextAnchor::MiddleCenter);
-    count->SetText("188");
-    auto direct = Capture(); // the first frame: drawn as it is
-    for (int i = 0; i < 3; ++i) {
-        box->transform().Rotate({0, 0, 1});
-        Frame();
-    }
-    box->transform().Rotate({0, 0, 1});
-    auto kept = Capture(); // laid on from its layer, drawn whole
-    const Rect label{140, 700, 260, 100};
-    auto alike = [&](const Picture& picture, const Picture& expected, const char* what) {
-        for (auto [x, y] : {std::pair{20, 20}, {270, 400}, {120, 680}, {270, 750}}) {
-            EXPECT_EQ(picture.Count({float(x), float(y), 1, 1}, expected.At(x, y), 0.03f), 1)
-                << what << " at " << x << ", " << y;
-        }
-        EXPECT_GT(picture.Count(label, Color::White(), 0.2f), 50) << what << ": the number";
-        EXPECT_EQ(picture.Count(label, Color::White(), 0.2f), expected.Count(label, Color::White(), 0.2f))
-            << what << ": the number";
-    };
-    // The world moves on every frame while the number counts up to where it began.
-    for (int value = 100; value < 188; value += 11) {
-        box->transform().Rotate({0, 0, 1});
-        count->SetText(std::to_string(value));
-        Frame();
-    }
-    const int counting = window->lastDrawCalls();
-    box->transform().Rotate({0, 0, 1});
-    count->SetText("188");
-    alike(Capture(), kept, "the number drawn again inside its layer");
-    box->transform().Rotate({0, 0, 1});
-    Frame();
-    EXPECT_EQ(window->lastDrawCalls(), 4) << "the sky, the box, the opaque panels' depth and the layer";
-    EXPECT_GT(counting, 4) << "the changed box is drawn again";
-
-    // The card moves far and back: drawn directly, then kept again.
-    auto& placed = static_cast<RectTransform&>(card.transform());
-    placed.SetAnchoredPosition({140, 900});
-    Frame();
-    placed.SetAnchoredPosition({140, 100});
-    box->transform().Rotate({0, 0, 1});
-    alike(Capture(), direct, "the window drawn directly after a large change");
-}
-
 // Opaque plain rectangles hide what lies under them, and the renderer draws nothing there that they
 // hide: the world, a backdrop, a shadow and sprites recorded before them. Pictures alike with a panel
 // that is not quite opaque (and so hides nothing) show that nothing visible is lost or reordered.
