@@ -34,11 +34,14 @@ Vector3 GroupFocus::FocusFor(const std::vector<Vector3>& planes, float fieldOfVi
     // The nearest a plane may fly to the camera (measured along the flight) before it drops under the
     // view's lower edge.
     const float nearest = above / std::tan(std::min(halfHeight + look, 89 * Math::Deg2Rad));
+    const float tanHalfWidth = std::tan(halfWidth);
+    const float rise = above * std::sin(look);
+    const float cosLook = std::cos(look);
     float along = front;
     for (const Vector3& plane : planes) {
         // Sideways, a plane fits when its depth along the view reaches its offset over the half width.
-        const float sideways = std::abs(plane.z - middle) / std::tan(halfWidth);
-        const float wide = (sideways - above * std::sin(look)) / std::cos(look);
+        const float sideways = std::abs(plane.z - middle) / tanHalfWidth;
+        const float wide = (sideways - rise) / cosLook;
         const float distance = std::max(nearest, wide);
         along = std::min(along, plane.x + behind - distance);
     }

@@ -67,7 +67,7 @@ void SightLineFader::Search() {
 }
 
 int SightLineFader::Judge(Item& item, const Vector3& eye, const Vector3& centre, const Vector3& eyeVelocity,
-                          const Vector3& groupVelocity, float front) {
+                          const Vector3& groupVelocity, float travel, float front) {
     MeshRenderer& renderer = *item.renderer.Get();
     if (item.mesh != renderer.mesh) {
         item.mesh = renderer.mesh;
@@ -82,22 +82,44 @@ int SightLineFader::Judge(Item& item, const Vector3& eye, const Vector3& centre,
         }
         std::tie(item.low, item.high) = found->second.second;
         item.radius = glm::length(item.high - item.low) / 2;
+        item.placed = false;
     }
-    const Matrix4& placement = renderer.transform().localToWorldMatrix();
-    const Vector3 scale{glm::length(Vector3(placement[0])), glm::length(Vector3(placement[1])),
-                        glm::length(Vector3(placement[2]))};
-    const float reach = item.radius * std::max({scale.x, scale.y, scale.z}) + margin;
-    const Vector3 middle = Vector3(placement * Vector4((item.low + item.high) / 2.0f, 1));
+    // Most of the scenery stands still: what its placement gives is worked out once.
+    const Transform& placedBy = renderer.transform();
+    const Matrix4& placement = placedBy.localToWorldMatrix();
+    if (!item.placed || item.placementVersion != placedBy.placementVersion()) {
+        item.placed = true;
+        item.inverted = false;
+        item.placementVersion = placedBy.placementVersion();
+        item.scale = {glm::length(Vector3(placement[0])), glm::length(Vector3(placement[1])),
+                      glm::length(Vector3(placement[2]))};
+        item.worldRadius = item.radius * std::max({item.scale.x, item.scale.y, item.scale.z});
+        item.middle = Vector3(placement * Vector4((item.low + item.high) / 2.0f, 1));
+    }
+    const Vector3& scale = item.scale;
+    const float reach = item.worldRadius + margin;
+    const Vector3& middle = item.middle;
     // Wholly ahead of the front plane: the player has yet to meet it.
     if (glm::dot(middle - _groupPosition, _flightDirection) - reach > front + frontSlack) {
         return 0;
     }
-    const float travel = std::max(glm::length(eyeVelocity), glm::length(groupVelocity)) * lookAhead;
-    if (SightLine::DistanceToSegment(middle, eye, centre) > reach + travel) {
+    // Far off the line along an axis is farther from it than that (with room for rounding), and most of
+    // the scenery is far behind the camera or ahead of the group.
+    const float near = reach + travel;
+    float gap = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        gap = std::max({gap, std::min(eye[axis], centre[axis]) - middle[axis],
+                        middle[axis] - std::max(eye[axis], centre[axis])});
+    }
+    if (gap > near * 1.001f + 0.01f || SightLine::DistanceToSegment(middle, eye, centre) > near) {
         return 0;
     }
     // The line and its motion in the mesh's own frame (the placement is affine: a segment stays one).
-    const Matrix4 toLocal = glm::inverse(placement);
+    if (!item.inverted) {
+        item.inverted = true;
+        item.toLocal = glm::inverse(placement);
+    }
+    const Matrix4& toLocal = item.toLocal;
     const Vector3 from = Vector3(toLocal * Vector4(eye, 1));
     const Vector3 to = Vector3(toLocal * Vector4(centre, 1));
     if (SightLine::SegmentHitsBox(from, to, item.low, item.high)) {
@@ -174,6 +196,8 @@ void SightLineFader::LateUpdate() {
     }
 
     const float frame = Time::deltaTime();
+    // How far the line may move over the look ahead.
+    const float travel = std::max(glm::length(eyeVelocity), glm::length(groupVelocity)) * lookAhead;
     for (Item& item : _items) {
         MeshRenderer* renderer = item.renderer.Get();
         if (renderer == nullptr || !renderer->mesh || !renderer->gameObject().activeInHierarchy() ||
@@ -181,7 +205,7 @@ void SightLineFader::LateUpdate() {
             continue;
         }
         const int verdict =
-            group.flying > 0 ? Judge(item, eye, group.centre, eyeVelocity, groupVelocity, front) : 0;
+            group.flying > 0 ? Judge(item, eye, group.centre, eyeVelocity, groupVelocity, travel, front) : 0;
         if (verdict == 2) {
             Show(item, 0);
         } else if (verdict == 1) {

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,7 +49,16 @@ private:
         Platform::Vector3 low{0, 0, 0};
         Platform::Vector3 high{0, 0, 0};
         float radius = 0; // of the box, in the mesh's own frame
-        float fade = 1;   // 1 as designed, 0 gone
+        // Taken from the placement it had at `placementVersion` (while `placed`): its world scale, the
+        // box's middle and the box's radius in the world, and, once asked for, the world-to-mesh matrix.
+        bool placed = false;
+        bool inverted = false;
+        uint32_t placementVersion = 0;
+        Platform::Vector3 scale{1, 1, 1};
+        Platform::Vector3 middle{0, 0, 0};
+        float worldRadius = 0;
+        Platform::Matrix4 toLocal{1.0f};
+        float fade = 1; // 1 as designed, 0 gone
         bool touched = false;
         bool switchedOff = false;
         Platform::Color color; // its own colour, taken when it first fades
@@ -62,7 +72,8 @@ private:
     void Search();
     // 0: leave it drawn; 1: fade it; 2: on the line now.
     int Judge(Item& item, const Platform::Vector3& eye, const Platform::Vector3& centre,
-              const Platform::Vector3& eyeVelocity, const Platform::Vector3& groupVelocity, float front);
+              const Platform::Vector3& eyeVelocity, const Platform::Vector3& groupVelocity, float travel,
+              float front);
     void Show(Item& item, float fade);
 
     std::vector<Item> _items;

@@ -5,7 +5,54 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 
+#include <algorithm>
+
 namespace Platform {
+
+namespace {
+
+constexpr std::string_view DefaultTag = "Untagged";
+
+// Every object that carries a tag of its own, by tag: a search for a rare tag (the main camera, once a
+// frame and more) looks at these few instead of walking every loaded object.
+struct TagIndex {
+    std::vector<std::pair<std::string, std::vector<GameObject*>>> tags;
+
+    std::vector<GameObject*>* Find(std::string_view tag) {
+        for (auto& [name, objects] : tags) {
+            if (name == tag) {
+                return &objects;
+            }
+        }
+        return nullptr;
+    }
+    void Add(std::string_view tag, GameObject* object) {
+        if (tag == DefaultTag) {
+            return;
+        }
+        if (auto* objects = Find(tag)) {
+            objects->push_back(object);
+        } else {
+            tags.emplace_back(std::string(tag), std::vector<GameObject*>{object});
+        }
+    }
+    void Remove(std::string_view tag, GameObject* object) {
+        if (auto* objects = Find(tag)) {
+            if (auto it = std::find(objects->begin(), objects->end(), object); it != objects->end()) {
+                *it = objects->back();
+                objects->pop_back();
+            }
+        }
+    }
+};
+
+// Never freed: objects may outlive every other static at exit.
+TagIndex& Tagged() {
+    static auto* index = new TagIndex;
+    return *index;
+}
+
+} // namespace
 
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : _name(std::move(name)) {
     _transform = transform.get();
@@ -19,6 +66,13 @@ GameObject::~GameObject() {
     while (!_components.empty()) {
         _components.pop_back();
     }
+    Tagged().Remove(_tag, this);
+}
+
+void GameObject::SetTag(std::string tag) {
+    Tagged().Remove(_tag, this);
+    _tag = std::move(tag);
+    Tagged().Add(_tag, this);
 }
 
 GameObject* GameObject::Create(std::string name) {
@@ -180,8 +234,64 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return found;
 }
 
+namespace {
+
+// Where an object comes in a walk of the loaded scenes: its scene's rank, then the index of each object
+// from its root down among its siblings.
+std::vector<size_t> TreePlace(const GameObject& object, const SceneContent& active) {
+    std::vector<size_t> place;
+    const GameObject* node = &object;
+    for (; node->parent() != nullptr; node = node->parent()) {
+        const auto& siblings = node->parent()->children();
+        place.push_back(size_t(std::find_if(siblings.begin(), siblings.end(),
+                                            [&](const auto& child) { return child.get() == node; }) -
+                               siblings.begin()));
+    }
+    const auto& roots = node->scene()->roots();
+    place.push_back(size_t(
+        std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root.get() == node; }) -
+        roots.begin()));
+    place.push_back(node->scene() == &active ? 0 : 1);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+} // namespace
+
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> found;
+    // The same objects, in the same order, as the walk below gives: active ones in the loaded scenes.
+    constexpr size_t MostToPlace = 8;
+    auto& scenes = Engine::Current().scenes();
+    const SceneContent* active = &scenes.active();
+    const SceneContent* persistent = &scenes.persistent();
+    if (std::vector<GameObject*>* tagged = Tagged().Find(tag);
+        tagged != nullptr && tagged->size() <= MostToPlace && active != persistent) {
+        for (GameObject* object : *tagged) {
+            // Reached by the walk: it and every object above it active, its root in a loaded scene.
+            const GameObject* node = object;
+            while (node->activeInHierarchy() && node->parent() != nullptr) {
+                node = node->parent();
+            }
+            if (node->activeInHierarchy() && (node->_scene == active || node->_scene == persistent)) {
+                found.push_back(object);
+            }
+        }
+        if (found.size() > 1) {
+            std::vector<std::pair<std::vector<size_t>, GameObject*>> placed;
+            for (GameObject* object : found) {
+                placed.emplace_back(TreePlace(*object, *active), object);
+            }
+            std::sort(placed.begin(), placed.end());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                found[i] = placed[i].second;
+            }
+        }
+        return found;
+    }
+    if (tag != DefaultTag && Tagged().Find(tag) == nullptr) {
+        return found; // no object carries it
+    }
     ForEachLoaded([&](const auto& roots) {
         for (const auto& root : roots) {
             root->Visit(false, [&](const GameObject& object) {

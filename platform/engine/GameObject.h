@@ -3,9 +3,12 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -33,7 +36,7 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
@@ -57,7 +60,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !IsDying(*component)) {
+            if (auto* match = As<T>(component.get()); match != nullptr && !IsDying(*component)) {
                 return match;
             }
         }
@@ -67,7 +70,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !IsDying(*component)) {
+            if (auto* match = As<T>(component.get()); match != nullptr && !IsDying(*component)) {
                 found.push_back(match);
             }
         }
@@ -125,6 +128,31 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     static bool IsDying(const Component& component);
+
+    // dynamic_cast<T*>(component), with its answer kept for each kind of component that met it: the
+    // game asks for the same few types among the same few kinds of components over and over.
+    template <class T>
+    struct CastAnswers {
+        static constexpr size_t Size = 32;
+        static inline thread_local const std::type_info* kinds[Size] = {};
+        static inline thread_local bool matches[Size] = {};
+    };
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const std::type_info* kind = &typeid(*component);
+            const size_t slot = (reinterpret_cast<uintptr_t>(kind) >> 4) % CastAnswers<T>::Size;
+            if (CastAnswers<T>::kinds[slot] == kind) {
+                return CastAnswers<T>::matches[slot] ? static_cast<T*>(component) : nullptr;
+            }
+            T* match = dynamic_cast<T*>(component);
+            CastAnswers<T>::kinds[slot] = kind;
+            CastAnswers<T>::matches[slot] = match != nullptr;
+            return match;
+        } else {
+            return dynamic_cast<T*>(component); // an interface beside Component: a cross cast
+        }
+    }
     template <class F>
     bool Visit(bool includeInactive, F&& visit) const {
         if (!includeInactive && !_activeInHierarchy) {

@@ -10,14 +10,17 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(const Vector3& degrees) {
-    // q = qy * qx * qz: z is applied first.
-    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
-           AngleAxis(degrees.z, {0, 0, 1});
+    // q = qy * qx * qz: z is applied first. The axes are unit vectors already (normalising them gives
+    // the same numbers).
+    return glm::angleAxis(degrees.y * Deg2Rad, Vector3(0, 1, 0)) *
+           glm::angleAxis(degrees.x * Deg2Rad, Vector3(1, 0, 0)) *
+           glm::angleAxis(degrees.z * Deg2Rad, Vector3(0, 0, 1));
 }
 
 namespace {
 float Wrap360(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
+    // Within a turn either way fmod gives the angle back as it is.
+    float wrapped = std::abs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     if (wrapped < 0) {
         wrapped += 360.0f;
     }

@@ -1,8 +1,14 @@
 #include "platform/engine/Object.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
 
 namespace Platform {
+
+void ThrowNullReference(bool neverSet) {
+    throw NullReferenceException(neverSet ? "Object reference not set to an instance of an object."
+                                          : "The object of this reference has been destroyed.");
+}
 
 Object::Object() : _creationOrder(++_created) {
     if (!_freeSlots.empty()) {

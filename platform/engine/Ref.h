@@ -8,6 +8,10 @@
 
 namespace Platform {
 
+// The error of a Ref read while null: never set, or its object destroyed. Kept out of line, so that the
+// check itself stays small enough to inline everywhere.
+[[noreturn, gnu::cold]] void ThrowNullReference(bool neverSet);
+
 // A checked, non-owning handle to an Object. It reads as null once its target has been destroyed (at
 // the end of the frame in which Destroy was called). Anything kept across frames is held this way.
 template <class T>
@@ -50,10 +54,8 @@ private:
 
     T* Checked() const {
         T* target = Get();
-        if (target == nullptr) {
-            throw NullReferenceException(_target == nullptr
-                                             ? "Object reference not set to an instance of an object."
-                                             : "The object of this reference has been destroyed.");
+        if (target == nullptr) [[unlikely]] {
+            ThrowNullReference(_target == nullptr);
         }
         return target;
     }

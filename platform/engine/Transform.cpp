@@ -19,6 +19,7 @@ void Transform::MarkWorldDirty() {
         return;
     }
     _worldDirty = true;
+    _inverseValid = false;
     ++_placementVersion;
     for (const auto& child : gameObject()._children) {
         child->transform().MarkWorldDirty();
@@ -43,24 +44,26 @@ void Transform::SetLocalScale(const Vector3& scale) {
     OnPlacementChanged();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (_worldDirty) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                        glm::scale(Matrix4(1.0f), _localScale);
-        if (Transform* up = parent()) {
-            _localToWorld = up->localToWorldMatrix() * local;
-            _worldRotation = glm::normalize(up->rotation() * _localRotation);
-        } else {
-            _localToWorld = local;
-            _worldRotation = _localRotation;
-        }
-        _worldDirty = false;
+void Transform::UpdateWorld() const {
+    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(Matrix4(1.0f), _localScale);
+    if (Transform* up = parent()) {
+        _localToWorld = up->localToWorldMatrix() * local;
+        _worldRotation = glm::normalize(up->rotation() * _localRotation);
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
     }
-    return _localToWorld;
+    _worldDirty = false;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+const Matrix4& Transform::worldToLocalMatrix() const {
+    const Matrix4& placement = localToWorldMatrix();
+    if (!_inverseValid) {
+        _worldToLocal = glm::inverse(placement);
+        _inverseValid = true;
+    }
+    return _worldToLocal;
 }
 
 Vector3 Transform::position() const {

@@ -40,8 +40,14 @@ public:
     Vector3 up() const { return rotation() * Math::Up(); }
     Vector3 right() const { return rotation() * Math::Right(); }
 
-    const Matrix4& localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const;
+    const Matrix4& localToWorldMatrix() const {
+        if (_worldDirty) {
+            UpdateWorld();
+        }
+        return _localToWorld;
+    }
+    // Kept with the placement: reading it again before the placement changes costs nothing.
+    const Matrix4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& point) const;
     Vector3 InverseTransformPoint(const Vector3& point) const;
     Vector3 TransformDirection(const Vector3& direction) const;
@@ -79,6 +85,7 @@ protected:
 private:
     friend class GameObject;
     void MarkWorldDirty();
+    void UpdateWorld() const;
 
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation{1, 0, 0, 0};
@@ -86,7 +93,9 @@ private:
 
     mutable Matrix4 _localToWorld{1.0f};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Matrix4 _worldToLocal{1.0f};
     mutable bool _worldDirty = true;
+    mutable bool _inverseValid = false; // `_worldToLocal` holds the inverse of the clean placement
     // Counts the changes from clean to dirty; reading the placement cleans it, so a change after any
     // read counts.
     uint32_t _placementVersion = 0;

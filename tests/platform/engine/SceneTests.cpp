@@ -154,4 +154,80 @@ TEST_F(SceneTest, EachLoadStartsItsPhysicsStepsAfresh) {
     EXPECT_EQ(total, 25); // 30 frames of 1/60 s: 0.5 s of 0.02 s steps
 }
 
+// The search by tag gives what a walk of the loaded scenes gives, in its order: active objects only, the
+// active scene before the persistent one, parents before children, siblings in order, whatever the order
+// the tags were given in.
+TEST_F(SceneTest, ObjectsWithATagComeInTreeOrder) {
+    engine->StartScene("First");
+    auto* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(*keeper);
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    auto* a1 = GameObject::Create("A1", a->transform());
+    auto* a2 = GameObject::Create("A2", a->transform());
+    auto* a2x = GameObject::Create("A2x", a2->transform());
+    auto* hidden = GameObject::Create("Hidden", b->transform());
+    auto* under = GameObject::Create("UnderHidden", hidden->transform());
+    hidden->SetActive(false);
+    for (GameObject* object : {under, keeper, a2x, b, a2, hidden, a1}) {
+        object->SetTag("Mark");
+    }
+    auto names = [](const std::vector<GameObject*>& objects) {
+        std::vector<std::string> out;
+        for (const GameObject* object : objects) {
+            out.push_back(object->name());
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Mark")), (Names{"A1", "A2", "A2x", "B", "Keeper"}));
+    EXPECT_EQ(GameObject::FindWithTag("Mark"), a1);
+
+    a1->SetTag("Other");
+    a2->transform().SetAsFirstSibling();
+    hidden->SetActive(true);
+    GameObject::Destroy(b);
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Mark")),
+              (Names{"A2", "A2x", "B", "Hidden", "UnderHidden", "Keeper"}));
+    Frame();
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Mark")), (Names{"A2", "A2x", "Keeper"}));
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Other")), (Names{"A1"}));
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Nobody").empty());
+    // Plain objects carry the default tag: those are found by the walk itself.
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 2u); // the scene's root and "A"
+}
+
+class Shape : public Component {};
+class Round : public Shape {};
+class Plain : public Component {};
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+class Knob final : public Round, public Clickable {};
+
+// Lookups by type answer for each kind of component as dynamic_cast does, the second time as the first.
+TEST_F(SceneTest, ComponentLookupsMatchBaseClassesAndInterfaces) {
+    engine->StartScene("First");
+    auto* shape = GameObject::Create("Shape");
+    auto* round = GameObject::Create("Round");
+    auto* knob = GameObject::Create("Knob");
+    Shape* plainShape = shape->AddComponent<Shape>();
+    shape->AddComponent<Plain>();
+    Round* justRound = round->AddComponent<Round>();
+    Knob* theKnob = knob->AddComponent<Knob>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(shape->GetComponent<Shape>(), plainShape);
+        EXPECT_EQ(shape->GetComponent<Round>(), nullptr);
+        EXPECT_NE(shape->GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(round->GetComponent<Shape>(), justRound);
+        EXPECT_EQ(round->GetComponent<Knob>(), nullptr);
+        EXPECT_EQ(round->GetComponent<Clickable>(), nullptr);
+        EXPECT_EQ(knob->GetComponent<Shape>(), theKnob);
+        EXPECT_EQ(knob->GetComponent<Knob>(), theKnob);
+        EXPECT_EQ(knob->GetComponent<Clickable>(), static_cast<Clickable*>(theKnob));
+        EXPECT_EQ(knob->GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(shape->GetComponents<Component>().size(), 3u); // the transform too
+    }
+}
+
 } // namespace

@@ -61,6 +61,15 @@ TEST_F(TransformTest, ChildWorldPlacementFollowsParent) {
     EXPECT_TRUE(Near(child->transform().position(), {2, 5, 0}));
     child->transform().SetPosition({0, 5, 4}); // 4 ahead in world z: to the parent's left, at half scale
     EXPECT_TRUE(Near(child->transform().localPosition(), {-2, 0, 0}));
+
+    // The way back into the child's space follows every change above it, read in between or not.
+    EXPECT_TRUE(Near(child->transform().InverseTransformPoint({0, 5, 4}), {0, 0, 0}));
+    parent->transform().SetPosition({0, 6, 0});
+    EXPECT_TRUE(Near(child->transform().InverseTransformPoint({0, 6, 4}), {0, 0, 0}));
+    parent->transform().SetLocalScale({4, 4, 4});
+    child->transform().SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(Near(child->transform().InverseTransformPoint({0, 6, 4}), {-1, 0, 0}));
+    EXPECT_TRUE(Near(Vector3(child->transform().worldToLocalMatrix() * Vector4(0, 6, 8, 1)), {-2, 0, 0}));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacementAsAsked) {
