@@ -12,6 +12,26 @@
 namespace Content::Flight {
 using namespace Platform;
 
+namespace {
+
+// The turn about the vertical that brings the forward axis over `nose` laid flat: only the heading turns a
+// shadow, while banking and pitch leave it flat on the ground (a roll does not move the nose). The half
+// way between forward and the flat nose gives it without an angle.
+Quaternion Heading(const Vector3& nose) {
+    float length = std::sqrt(nose.x * nose.x + nose.z * nose.z);
+    if (length < 1e-6f) {
+        return Quaternion(1, 0, 0, 0);
+    }
+    float x = nose.x / length;
+    float z = nose.z / length;
+    if (z < -0.99999f) {
+        return Quaternion(0, 0, 1, 0); // straight back: half a turn
+    }
+    return glm::normalize(Quaternion(1 + z, 0, x, 0));
+}
+
+} // namespace
+
 void PlaneShadows::Awake() {
     _material = std::make_shared<Material>();
     _material->SetColor({0.02f, 0.05f, 0.12f, 0.32f});
@@ -21,6 +41,9 @@ void PlaneShadows::LateUpdate() {
     if (!planesManager || !mesh) {
         return;
     }
+    // How far ahead of the plane, along the flight, its shadow falls from a height.
+    const float perHeight = 1.0f / std::tan(sunElevation * Math::Deg2Rad);
+    auto ahead = [&](float y) { return std::max(0.0f, y - height) * perHeight; };
     size_t used = 0;
     for (const auto& handle : planesManager->planeInstances()) {
         const Gameplay::Fly::PlaneController* plane = handle.Get();
@@ -42,12 +65,15 @@ void PlaneShadows::LateUpdate() {
         Vector3 position = from.position();
         Vector3 scale = from.localScale() * (size / 1.2f);
         Transform& to = shadow->transform();
-        float ahead = std::max(0.0f, position.y - height) / std::tan(sunElevation * Math::Deg2Rad);
-        to.SetPosition({position.x + ahead, height, position.z});
-        // Only the heading turns the shadow; banking and pitch leave it flat on the ground.
-        to.SetEulerAngles({0, from.eulerAngles().y, 0});
-        to.SetLocalScale({scale.x, 0.02f, scale.z});
-        shadow->gameObject().SetActive(true);
+        Vector3 flat{scale.x, 0.02f, scale.z};
+        if (to.localScale() != flat) {
+            to.SetLocalScale(flat);
+        }
+        to.SetPositionAndRotation({position.x + ahead(position.y), height, position.z},
+                                  Heading(from.forward()));
+        if (!shadow->gameObject().activeSelf()) {
+            shadow->gameObject().SetActive(true);
+        }
     }
     for (size_t i = used; i < _shadows.size(); ++i) {
         if (MeshRenderer* shadow = _shadows[i].Get()) {
