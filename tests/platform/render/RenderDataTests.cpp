@@ -1,4 +1,6 @@
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -125,6 +127,35 @@ TEST(MeshFactory, BoxFacesPointOutwardsAndBoundsFit) {
 }
 
 class ParticleTest : public Testing::EngineTest {};
+
+using CameraTest = Testing::EngineTest;
+
+// The main camera is the first live camera of an active object tagged "MainCamera", in the scenes' order.
+TEST_F(CameraTest, TheMainCameraIsTheFirstLiveTaggedOneInTheScenesOrder) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    GameObject::Create("Untagged")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    auto* rig = GameObject::Create("Rig");
+    auto* later = GameObject::Create("Later");
+    later->SetTag("MainCamera");
+    auto* second = later->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), second);
+    // Made after it, but its parent comes first in the scene.
+    auto* first = GameObject::Create("First", rig->transform());
+    first->SetTag("MainCamera");
+    auto* inRig = first->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), inRig);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::Main(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    second->SetEnabled(true);
+    Object::Destroy(second);
+    EXPECT_EQ(Camera::Main(), nullptr) << "a camera on its way out";
+    Frame();
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::Main(), inRig);
+}
 
 TEST_F(ParticleTest, BurstEndsByItselfAndLoopsKeepGoing) {
     auto* effect = GameObject::Create("Explosion")->AddComponent<ParticleSystem>();
