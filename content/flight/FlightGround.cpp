@@ -117,7 +117,7 @@ struct Tree {
 // One section of the land, from x0 to x0 + SectionLength, in parts of the land's mesh: for each third of
 // it a part of the trees near the river, the posts and the flat land (what stands up first, so that the
 // flat land behind it is not coloured only to be covered), and its trees further out, left and right, in
-// parts of their own in `apart`, which the land appends after all the rest.
+// parts of their own in `apart`.
 void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& shapes) {
     static const Color Water = Rgb(45, 140, 230);
     static const Color Sand = Rgb(250, 225, 150);
@@ -207,18 +207,21 @@ void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& sh
 
 void FlightGround::Build(Transform& parent) {
     const Shapes shapes;
-    auto land = std::make_shared<Mesh>("Land");
-    // The trees further out come after the rest, each run of them in view in one call.
-    Mesh outer;
+    // The trees further out come first (they stand up: the fields beneath them are then not coloured
+    // only to be covered), then the land by the river; the parts of each in view draw in a call or two.
+    Mesh byRiver, outer;
     const int sections = int((EndX - StartX) / SectionLength + 0.5f);
     for (int i = 0; i < sections; ++i) {
-        BuildSection(*land, outer, i, StartX + SectionLength * float(i), shapes);
+        BuildSection(byRiver, outer, i, StartX + SectionLength * float(i), shapes);
     }
-    const auto first = uint32_t(land->triangleCount());
-    land->Append(outer, Matrix4(1));
-    for (Mesh::Part part : outer.parts) {
-        part.firstTriangle += first;
-        land->parts.push_back(part);
+    auto land = std::make_shared<Mesh>("Land");
+    for (const Mesh* piece : {&outer, &byRiver}) {
+        const auto first = uint32_t(land->triangleCount());
+        land->Append(*piece, Matrix4(1));
+        for (Mesh::Part part : piece->parts) {
+            part.firstTriangle += first;
+            land->parts.push_back(part);
+        }
     }
     land->closed = true;
     auto material = std::make_shared<Material>();

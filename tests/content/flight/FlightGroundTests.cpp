@@ -17,9 +17,9 @@ namespace {
 class FlightGroundTest : public Testing::EngineTest {};
 
 // The land runs unbroken under every shipped level from before its start to past its finish, as one
-// mesh of parts: first the pieces by the river, a third of a section each, one after the other, then
-// the trees further out. Each part keeps within its own section (so that leaving a part out of view
-// hides nothing in view); nothing stands up out of the river under the flight line.
+// mesh of parts: the trees further out, then the pieces by the river, a third of a section each, one
+// after the other. Each part keeps within its own section (so that leaving a part out of view hides
+// nothing in view); nothing stands up out of the river under the flight line.
 TEST_F(FlightGroundTest, CoversEveryLevelInSectionsAndKeepsTheFlightLineClear) {
     auto* root = GameObject::Create("World");
     FlightGround::Build(root->transform());
@@ -39,12 +39,13 @@ TEST_F(FlightGroundTest, CoversEveryLevelInSectionsAndKeepsTheFlightLineClear) {
                               Length * std::floor((part.boundsMin.x + 1e-3f - FlightGround::StartX) / Length);
         EXPECT_LE(part.boundsMax.x, section + Length + 1e-3f)
             << "a part reaches past its section at " << section;
-        if (covered < FlightGround::EndX - 1e-3f) {
+        if (part.boundsMin.z < 0 && part.boundsMax.z > 0) { // across the river
             EXPECT_LE(part.boundsMin.x, covered + 1e-3f) << "a gap at " << covered;
             EXPECT_GE(part.boundsMax.x, covered + Length / 3 - 1e-3f) << "a gap after " << covered;
             covered += Length / 3;
         } else {
-            EXPECT_GT(std::max(std::abs(part.boundsMin.z), std::abs(part.boundsMax.z)), 20)
+            EXPECT_EQ(covered, FlightGround::StartX) << "trees further out after the land by the river";
+            EXPECT_GT(std::min(std::abs(part.boundsMin.z), std::abs(part.boundsMax.z)), 20)
                 << "trees by the river among those further out";
         }
         for (uint32_t t = part.firstTriangle * 3; t < triangle * 3; ++t) {
