@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gles/GlesRenderer.h"
 #include "platform/render/gles/SdlWindow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -181,6 +182,7 @@ void FlightFrame(benchmark::State& state, int width, int height) {
         window->Finish();
     }
     state.counters["draw_calls"] = window->lastDrawCalls();
+    state.counters["triangles"] = double(window->renderer().lastTriangles());
 }
 
 void BM_FlightFrame(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The shipped game's busiest level in flight on the software renderer, at 540 x 960 and 1080 x 1920: the
-// median frame (a frame is the game's update and its drawing, finished) and the most draw calls of a
-// frame, beside an empty scene's floor and a raw clear and swap (targets in bench/print-figures).
+// median frame (a frame is the game's update and its drawing, finished), the most draw calls of a frame
+// and the world's triangles in the median frame, beside an empty scene's floor and a raw clear and swap
+// (targets in bench/print-figures).
 #include "bench/BenchWindow.h"
 #include "content/BootScene.h"
 #include "content/Scenes.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/net/Boxed.h"
+#include "platform/render/gles/GlesRenderer.h"
 #include "platform/render/gles/SdlWindow.h"
 #include "support/BootedGameReset.h"
 #include "support/ScriptedTap.h"
@@ -69,6 +71,7 @@ void ShippedFlight(benchmark::State& state, int width, int height) {
         Testing::TapByPath(engine, "startButton", 2.0);
         std::vector<double> medians;
         int drawCalls = 0;
+        std::vector<double> triangles;
         for (auto _ : state) {
             for (int run = 0; run < Runs; ++run) {
                 std::vector<double> frames;
@@ -80,6 +83,7 @@ void ShippedFlight(benchmark::State& state, int width, int height) {
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                             .count());
                     drawCalls = std::max(drawCalls, window->lastDrawCalls());
+                    triangles.push_back(double(window->renderer().lastTriangles()));
                 }
                 medians.push_back(Median(frames));
             }
@@ -92,6 +96,7 @@ void ShippedFlight(benchmark::State& state, int width, int height) {
         state.counters["frame_low_ms"] = medians.front();
         state.counters["frame_high_ms"] = medians.back();
         state.counters["draw_calls"] = drawCalls;
+        state.counters["triangles"] = Median(triangles);
         engine.NotifyQuit();
     }
     Testing::ForgetBootedGame();

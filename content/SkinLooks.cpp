@@ -1,5 +1,6 @@
 #include "content/SkinLooks.h"
 
+#include "content/MeshDetail.h"
 #include "platform/render/MeshFactory.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,13 +12,23 @@ using namespace Platform;
 
 std::shared_ptr<Platform::Mesh> SkinLooks::Mesh(SkinType type) {
     if (type == SkinType::Bomb) {
-        // A round bomb with its fuse on top, in one mesh.
+        // A round bomb with its fuse on top, in one mesh; the planes carry it small, so mostly its coarser
+        // copies show.
         static const auto bomb = [] {
-            auto mesh = MeshFactory::Sphere(1.1f, 12, 16);
-            mesh->SetColor(Color::White());
-            auto fuse = MeshFactory::Cylinder(0.25f, 0.4f, 10);
-            Platform::Color rope{0.75f, 0.7f, 0.6f, 1};
-            mesh->Append(*fuse, glm::translate(Matrix4(1), Vector3(0, 1.2f, 0)), &rope);
+            auto make = [](int rings, int segments, int fuseSides) {
+                auto mesh = MeshFactory::Sphere(1.1f, rings, segments);
+                mesh->SetColor(Color::White());
+                auto fuse = MeshFactory::Cylinder(0.25f, 0.4f, fuseSides);
+                Platform::Color rope{0.75f, 0.7f, 0.6f, 1};
+                mesh->Append(*fuse, glm::translate(Matrix4(1), Vector3(0, 1.2f, 0)), &rope);
+                return mesh;
+            };
+            auto mesh = make(12, 16, 10);
+            auto coarser = make(8, 12, 8);
+            coarser->lod = make(6, 8, 6);
+            coarser->lodDistance = MeshDetail::From12To8(1.1f);
+            mesh->lod = coarser;
+            mesh->lodDistance = MeshDetail::From16To12(1.1f);
             return mesh;
         }();
         return bomb;

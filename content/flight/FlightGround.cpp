@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Content::Flight {
 using namespace Platform;
@@ -96,16 +97,28 @@ void Top(Mesh& land, float x0, float x1, float z0, float z1, float top, const Co
     }
 }
 
-void Tree(Mesh& land, const Shapes& shapes, Vector3 foot, float size, const Color& leaves) {
+void AddTree(Mesh& land, const Shapes& shapes, Vector3 foot, float size, const Color& leaves) {
     static const Color Bark = Rgb(140, 92, 60);
     land.Append(*shapes.trunk, Place(foot, {size * 0.25f, size, size * 0.25f}), &Bark);
     land.Append(*shapes.crown,
                 Place(foot + Vector3{0, size * 1.35f, 0}, {size * 1.3f, size * 1.5f, size * 1.3f}), &leaves);
 }
 
-// One section of the land, from x0 to x0 + SectionLength, as one part of the land's mesh. What stands up
-// comes first, so that the flat land behind it is not coloured only to be covered.
-void BuildSection(Mesh& land, int index, float x0, const Shapes& shapes) {
+// Trees further than this from the flight line stand apart from the rest of their piece of land: near the
+// camera they are out of view, and are left out without the land beside the river.
+constexpr float NearTrees = FlightGround::RiverHalfWidth + 24;
+
+struct Tree {
+    Vector3 foot;
+    float size = 0;
+    Color leaves;
+};
+
+// One section of the land, from x0 to x0 + SectionLength, in parts of the land's mesh: for each third of
+// it a part of the trees near the river, the posts and the flat land (what stands up first, so that the
+// flat land behind it is not coloured only to be covered), and its trees further out, left and right, in
+// parts of their own in `apart`.
+void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& shapes) {
     static const Color Water = Rgb(45, 140, 230);
     static const Color Sand = Rgb(250, 225, 150);
     static const Color Fields[] = {Rgb(125, 215, 95), Rgb(95, 190, 80),   Rgb(170, 225, 90),
@@ -120,8 +133,8 @@ void BuildSection(Mesh& land, int index, float x0, const Shapes& shapes) {
     constexpr float Bank = 2.5f;
     constexpr float StartClearing = 80;
 
-    const float x1 = x0 + FlightGround::SectionLength;
     const float river = FlightGround::RiverHalfWidth;
+    std::vector<Tree> trees;
     for (float side : {-1.0f, 1.0f}) {
         // Trees, thickest near the river and thinning out to the sides.
         for (int i = 0; i < 9; ++i) {
@@ -133,44 +146,82 @@ void BuildSection(Mesh& land, int index, float x0, const Shapes& shapes) {
             if (std::abs(x0 + x) < StartClearing) {
                 continue;
             }
-            Tree(land, shapes, {x0 + x, 0, z}, size, Leaves[int(Hash(index, i, int(side) + 13) * 5) % 5]);
-        }
-        // Posts along the sand banks: the nearest things to the flight line, so the speed shows.
-        int post = 0;
-        for (float x = 0; x < FlightGround::SectionLength; x += 10, ++post) {
-            land.Append(*shapes.post,
-                        Place({x0 + x + 5, 0, side * (river + Bank - 0.6f)}, {0.6f, 2.5f, 0.6f}),
-                        &PostColors[post % 2]);
+            trees.push_back({{x0 + x, 0, z}, size, Leaves[int(Hash(index, i, int(side) + 13) * 5) % 5]});
         }
     }
-    Top(land, x0, x1, -river, river, 0.1f, Water);
-    for (float side : {-1.0f, 1.0f}) {
-        float z0 = side * river, z1 = side * (river + Bank);
-        Top(land, x0, x1, std::min(z0, z1), std::max(z0, z1), 0.14f, Sand);
-        // The patchwork: tiles with grass between them, rows across the flight.
-        int row = 0;
-        for (float x = 0; x < FlightGround::SectionLength - 0.01f; x += TileLength, ++row) {
-            for (int column = 0; column < Columns; ++column) {
-                float inner = river + Bank + Gap + float(column) * TileWidth;
-                float outer = inner + TileWidth - Gap;
-                int tileRow = index * 100 + row;
-                const Color& color = Fields[int(Hash(tileRow, column, int(side)) * 6) % 6];
-                Top(land, x0 + x + Gap / 2, x0 + x + TileLength - Gap / 2,
-                    std::min(side * inner, side * outer), std::max(side * inner, side * outer), 0.06f, color);
+    constexpr int Thirds = 3;
+    constexpr float Third = FlightGround::SectionLength / Thirds;
+    for (int third = 0; third < Thirds; ++third) {
+        const float a = x0 + Third * float(third), b = a + Third;
+        auto within = [&](float x) { return x >= a && (x < b || third + 1 == Thirds); };
+        for (const Tree& tree : trees) {
+            if (within(tree.foot.x) && std::abs(tree.foot.z) <= NearTrees) {
+                AddTree(land, shapes, tree.foot, tree.size, tree.leaves);
             }
         }
+        // Posts along the sand banks: the nearest things to the flight line, so the speed shows.
+        for (float side : {-1.0f, 1.0f}) {
+            int post = 0;
+            for (float x = 0; x < FlightGround::SectionLength; x += 10, ++post) {
+                if (within(x0 + x + 5)) {
+                    land.Append(*shapes.post,
+                                Place({x0 + x + 5, 0, side * (river + Bank - 0.6f)}, {0.6f, 2.5f, 0.6f}),
+                                &PostColors[post % 2]);
+                }
+            }
+        }
+        Top(land, a, b, -river, river, 0.1f, Water);
+        for (float side : {-1.0f, 1.0f}) {
+            float z0 = side * river, z1 = side * (river + Bank);
+            Top(land, a, b, std::min(z0, z1), std::max(z0, z1), 0.14f, Sand);
+            // The patchwork: tiles with grass between them, rows across the flight.
+            int row = 0;
+            for (float x = 0; x < FlightGround::SectionLength - 0.01f; x += TileLength, ++row) {
+                if (!within(x0 + x + TileLength / 2)) {
+                    continue;
+                }
+                for (int column = 0; column < Columns; ++column) {
+                    float inner = river + Bank + Gap + float(column) * TileWidth;
+                    float outer = inner + TileWidth - Gap;
+                    int tileRow = index * 100 + row;
+                    const Color& color = Fields[int(Hash(tileRow, column, int(side)) * 6) % 6];
+                    Top(land, x0 + x + Gap / 2, x0 + x + TileLength - Gap / 2,
+                        std::min(side * inner, side * outer), std::max(side * inner, side * outer), 0.06f,
+                        color);
+                }
+            }
+        }
+        land.EndPart();
+        for (float side : {-1.0f, 1.0f}) {
+            for (const Tree& tree : trees) {
+                if (within(tree.foot.x) && tree.foot.z * side > NearTrees) {
+                    AddTree(apart, shapes, tree.foot, tree.size, tree.leaves);
+                }
+            }
+            apart.EndPart();
+        }
     }
-    land.EndPart();
 }
 
 } // namespace
 
 void FlightGround::Build(Transform& parent) {
     const Shapes shapes;
-    auto land = std::make_shared<Mesh>("Land");
+    // The trees further out come first (they stand up: the fields beneath them are then not coloured
+    // only to be covered), then the land by the river; the parts of each in view draw in a call or two.
+    Mesh byRiver, outer;
     const int sections = int((EndX - StartX) / SectionLength + 0.5f);
     for (int i = 0; i < sections; ++i) {
-        BuildSection(*land, i, StartX + SectionLength * float(i), shapes);
+        BuildSection(byRiver, outer, i, StartX + SectionLength * float(i), shapes);
+    }
+    auto land = std::make_shared<Mesh>("Land");
+    for (const Mesh* piece : {&outer, &byRiver}) {
+        const auto first = uint32_t(land->triangleCount());
+        land->Append(*piece, Matrix4(1));
+        for (Mesh::Part part : piece->parts) {
+            part.firstTriangle += first;
+            land->parts.push_back(part);
+        }
     }
     land->closed = true;
     auto material = std::make_shared<Material>();

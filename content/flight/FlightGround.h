@@ -9,9 +9,10 @@ class Transform;
 namespace Content::Flight {
 
 // The land under the flight path: a river along the flight line with striped banks, a patchwork of
-// fields either side, trees and posts. It is one mesh built in sections along the flight, each a part
-// of it, so that the sections in view draw in one call and those out of view cost nothing. The grass
-// between the fields is the scene's ground, at height 0.
+// fields either side, trees and posts. It is one mesh built in sections along the flight, each in parts
+// of it (the land by the river a third of a section at a time, the trees further out apart), so that the
+// parts in view draw in a few calls and those out of view cost nothing. The grass between the fields is
+// the scene's ground, at height 0.
 // Its shapes are placed by a fixed hash, never by the game's random source, so that a level plays the
 // same with or without it.
 class FlightGround {

@@ -1,5 +1,6 @@
 #include "content/flight/ObstacleTemplates.h"
 
+#include "content/MeshDetail.h"
 #include "content/flight/ParticleBursts.h"
 #include "core/audio/GameSounds.h"
 #include "gameplay/flight/Obstacles.h"
@@ -7,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SharedMeshes.h"
@@ -54,6 +56,34 @@ ParticleSystem& Burst(GameObject& parent, const Color& color) {
                               .count = 40,
                               .radius = 0.6f,
                               .gravity = 0.4f});
+}
+
+// The bomb and the balloons with coarser copies for the distance (most of them are far down the path).
+const std::shared_ptr<Mesh>& BombMesh() {
+    static const auto mesh = [] {
+        auto bomb = MeshFactory::Sphere(1.1f, 12, 16);
+        auto coarser = MeshFactory::Sphere(1.1f, 8, 12);
+        coarser->lod = MeshFactory::Sphere(1.1f, 6, 8);
+        coarser->lodDistance = MeshDetail::From12To8(1.1f);
+        bomb->lod = coarser;
+        bomb->lodDistance = MeshDetail::From16To12(1.1f);
+        return bomb;
+    }();
+    return mesh;
+}
+
+const std::shared_ptr<Mesh>& BalloonMesh() {
+    static const auto mesh = [] {
+        // The body is half a unit round, stretched to 0.6 high.
+        auto balloon = MeshFactory::Balloon(12, 16);
+        auto coarser = MeshFactory::Balloon(8, 12);
+        coarser->lod = MeshFactory::Balloon(6, 8);
+        coarser->lodDistance = MeshDetail::From12To8(0.6f);
+        balloon->lod = coarser;
+        balloon->lodDistance = MeshDetail::From16To12(0.6f);
+        return balloon;
+    }();
+    return mesh;
 }
 
 AudioClip* ExplosionSound() {
@@ -111,7 +141,7 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
     bombObject->AddComponent<SphereCollider>()->SetRadius(1.1f);
     auto* body = bombObject->AddComponent<Rigidbody>();
     body->SetMass(2);
-    Draw(*bombObject, SharedMeshes::Sphere(1.1f, 12, 16), {0.15f, 0.15f, 0.17f, 1});
+    Draw(*bombObject, BombMesh(), {0.15f, 0.15f, 0.17f, 1});
     auto* fuse = GameObject::Create("Fuse", bombObject->transform());
     fuse->transform().SetLocalPosition({0, 1.2f, 0});
     Draw(*fuse, SharedMeshes::Cylinder(0.25f, 0.4f, 10), {0.55f, 0.5f, 0.45f, 1});
@@ -135,7 +165,7 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
         auto& balloonBody = Kinematic(*balloonObject);
         balloonBody.SetUseGravity(false);
         balloonBody.SetDrag(0.2f);
-        Draw(*balloonObject, SharedMeshes::Balloon(), balloonColors[i % 4]);
+        Draw(*balloonObject, BalloonMesh(), balloonColors[i % 4]);
         // The string hangs from the knot to the bomb and leaves with the balloon.
         auto* string = GameObject::Create("String", balloonObject->transform());
         const float length = std::sqrt(2.1f * 2.1f + spread * spread) / 1.8f;

@@ -3,6 +3,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,16 @@ public:
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
+    // What the renderer gathers a component as, so that its walk over the scene each frame tells the
+    // few drawn kinds from the rest without a cast per component; set by those kinds' constructors.
+    enum class DrawnAs : uint8_t { Nothing, Mesh, Line, Particles, Canvas, Settings };
+    DrawnAs drawnAs() const { return _drawnAs; }
+
 protected:
     Component() = default;
     // Components that never update (Transform and pure data holders) stay off the update lists.
     void SetReceivesUpdates(bool receives) { _receivesUpdates = receives; }
+    void SetDrawnAs(DrawnAs kind) { _drawnAs = kind; }
 
 private:
     friend class GameObject;
@@ -76,8 +83,9 @@ private:
     bool _receivesUpdates = true;
     bool _awoken = false;
     bool _started = false;
-    bool _live = false;        // between OnEnable and OnDisable
-    bool _destroying = false;  // Destroy was called
+    bool _live = false;       // between OnEnable and OnDisable
+    bool _destroying = false; // Destroy was called
+    DrawnAs _drawnAs = DrawnAs::Nothing;
     int32_t _updateIndex = -1; // position in the engine's update list while live
 };
 

@@ -10,7 +10,8 @@ namespace Platform {
 // aspect is the view's width divided by its height; the render back end sets it from the screen.
 class Camera : public Component {
 public:
-    Camera() { SetReceivesUpdates(false); }
+    Camera();
+    ~Camera() override;
 
     float fieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }

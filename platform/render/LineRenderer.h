@@ -13,7 +13,10 @@ namespace Platform {
 // it through the material's texture offset).
 class LineRenderer : public Component {
 public:
-    LineRenderer() { SetReceivesUpdates(false); }
+    LineRenderer() {
+        SetReceivesUpdates(false);
+        SetDrawnAs(DrawnAs::Line);
+    }
 
     std::vector<Vector3> positions;
     bool useWorldSpace = false; // otherwise the points are in the object's own space

@@ -98,7 +98,13 @@ std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int rings, int segments)
         for (int s = 0; s < segments; ++s) {
             auto a = uint32_t(r * (segments + 1) + s);
             auto b = uint32_t(a + segments + 1);
-            mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, b, b, a + 1, b + 1});
+            // At the poles one of the two is a point (its two corners on the pole): left out.
+            if (r > 0) {
+                mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, b});
+            }
+            if (r + 1 < rings) {
+                mesh->triangles.insert(mesh->triangles.end(), {b, a + 1, b + 1});
+            }
         }
     }
     return Finish(mesh);
@@ -161,9 +167,9 @@ std::shared_ptr<Mesh> MeshFactory::PaperPlane() {
     return Finish(mesh);
 }
 
-std::shared_ptr<Mesh> MeshFactory::Balloon() {
+std::shared_ptr<Mesh> MeshFactory::Balloon(int rings, int segments) {
     auto mesh = std::make_shared<Mesh>("Balloon");
-    mesh->Append(*MeshFactory::Sphere(0.5f, 12, 16), Place({0, 0.75f, 0}, {1, 1.2f, 1}));
+    mesh->Append(*MeshFactory::Sphere(0.5f, rings, segments), Place({0, 0.75f, 0}, {1, 1.2f, 1}));
     mesh->Append(*MeshFactory::Cylinder(0.08f, 0.12f, 8), Place({0, 0.06f, 0}));
     return Finish(mesh);
 }

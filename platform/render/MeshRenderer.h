@@ -13,7 +13,10 @@ namespace Platform {
 // on first use, so changing it changes only this one.
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() { SetReceivesUpdates(false); }
+    MeshRenderer() {
+        SetReceivesUpdates(false);
+        SetDrawnAs(DrawnAs::Mesh);
+    }
 
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> sharedMaterial = std::make_shared<Material>();

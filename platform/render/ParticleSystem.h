@@ -15,6 +15,8 @@ namespace Platform {
 // by instantiating the template that holds it. Runs on scaled game time.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() { SetDrawnAs(DrawnAs::Particles); }
+
     struct Burst {
         float time = 0; // seconds after Play
         int count = 10;

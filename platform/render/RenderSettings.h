@@ -11,7 +11,10 @@ namespace Platform {
 // ground (the frame is cleared to the horizon colour). Colours are linear 0..1.
 class RenderSettings : public Component {
 public:
-    RenderSettings() { SetReceivesUpdates(false); }
+    RenderSettings() {
+        SetReceivesUpdates(false);
+        SetDrawnAs(DrawnAs::Settings);
+    }
 
     Color skyTopColor{0.33f, 0.62f, 0.96f};
     Color skyHorizonColor{0.80f, 0.91f, 1.0f};

@@ -40,6 +40,7 @@ void Collect(const GameObject& object, std::vector<Graphic*>& graphics) {
 
 Canvas::Canvas() : _raycaster(std::make_unique<UiRaycaster>(*this)) {
     SetReceivesUpdates(false);
+    SetDrawnAs(DrawnAs::Canvas);
 }
 
 Canvas::~Canvas() = default;

@@ -19,29 +19,37 @@ void Walk(const GameObject& object, DrawList& list) {
     }
     for (const auto& component : object.components()) {
         Component* raw = component.get();
-        if (!raw->enabled()) {
+        if (raw->drawnAs() == Component::DrawnAs::Nothing || !raw->enabled()) {
             continue;
         }
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
-            if (mesh->mesh) {
+        switch (raw->drawnAs()) {
+        case Component::DrawnAs::Mesh:
+            if (auto* mesh = static_cast<MeshRenderer*>(raw); mesh->mesh) {
                 list.meshes.push_back(mesh);
             }
-        } else if (auto* line = dynamic_cast<LineRenderer*>(raw)) {
-            if (line->positions.size() >= 2) {
+            break;
+        case Component::DrawnAs::Line:
+            if (auto* line = static_cast<LineRenderer*>(raw); line->positions.size() >= 2) {
                 list.lines.push_back(line);
             }
-        } else if (auto* particles = dynamic_cast<ParticleSystem*>(raw)) {
-            if (particles->particleCount() > 0) {
+            break;
+        case Component::DrawnAs::Particles:
+            if (auto* particles = static_cast<ParticleSystem*>(raw); particles->particleCount() > 0) {
                 list.particles.push_back(particles);
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(raw)) {
-            if (canvas->isRootCanvas()) {
+            break;
+        case Component::DrawnAs::Canvas:
+            if (auto* canvas = static_cast<Canvas*>(raw); canvas->isRootCanvas()) {
                 list.canvases.push_back(canvas);
             }
-        } else if (auto* settings = dynamic_cast<RenderSettings*>(raw)) {
+            break;
+        case Component::DrawnAs::Settings:
             if (list.settings == nullptr) {
-                list.settings = settings;
+                list.settings = static_cast<RenderSettings*>(raw);
             }
+            break;
+        case Component::DrawnAs::Nothing:
+            break;
         }
     }
     for (const auto& child : object.children()) {

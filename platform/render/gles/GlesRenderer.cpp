@@ -113,10 +113,12 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     if (unlessSignature && *unlessSignature == frameSignature) {
         _list.Clear();
         _lastDrawCalls = 0;
+        _lastTriangles = 0;
         return -1;
     }
 
     int calls = 0;
+    size_t triangles = 0;
     auto clear = [&] {
         Color color = settings.skyHorizonColor;
         glClearColor(color.r, color.g, color.b, 1);
@@ -135,6 +137,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             clear();
             if (world) {
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
+                triangles += _scene.lastTriangles();
             }
             calls += _ui.Draw(0, layerStart);
             _cache.world.valid = true;
@@ -152,6 +155,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 _cache.world.Bind(width, height, true);
                 clear();
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
+                triangles += _scene.lastTriangles();
                 _cache.world.valid = true;
             }
             _cache.ShowWorld(width, height);
@@ -164,6 +168,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 // Where the interface is opaque the world's pixels are never shaded.
                 calls += _ui.DrawOccluders();
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
+                triangles += _scene.lastTriangles();
             }
         }
         // A window that stays the same over a changing frame and costs more to draw than to lay on:
@@ -200,6 +205,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     _list.Clear();
     _lastDrawCalls = calls;
+    _lastTriangles = triangles;
     return calls;
 }
 

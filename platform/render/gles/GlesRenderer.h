@@ -45,6 +45,8 @@ public:
     static std::vector<uint8_t> ReadPixels(int width, int height);
 
     int lastDrawCalls() const { return _lastDrawCalls; }
+    // The world's triangles drawn in the last frame (0 when it was shown from its copy).
+    size_t lastTriangles() const { return _lastTriangles; }
     SpriteBaker& sprites() { return _sprites; }
     UiRenderer& ui() { return _ui; }
     // The interface's distance-field font, for text drawn elsewhere (SdfTextRenderer).
@@ -66,6 +68,7 @@ private:
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
     int _lastDrawCalls = 0;
+    size_t _lastTriangles = 0;
 };
 
 } // namespace Platform::Gles

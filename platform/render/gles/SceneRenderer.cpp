@@ -367,6 +367,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     int calls = 0;
+    _triangles = 0;
 
     for (auto& [id, batch] : _opaque) {
         batch.instances.clear();
@@ -530,11 +531,13 @@ int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, boo
         }
         if (batch->runs.empty()) {
             _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());
+            _triangles += size_t(batch->mesh->indexCount / 3) * batch->instances.size();
             ++calls;
         }
         for (const auto& [first, count] : batch->runs) {
             _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size(), first,
                                   count);
+            _triangles += size_t(count / 3) * batch->instances.size();
             ++calls;
         }
     }

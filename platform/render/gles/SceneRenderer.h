@@ -47,6 +47,9 @@ public:
                   uint64_t frame);
 
     MeshCache& meshes() { return _meshes; }
+    // Triangles of meshes handed to the driver in the last `Draw`, every instance counted (the sky, the
+    // ground, lines and particles left out).
+    size_t lastTriangles() const { return _triangles; }
 
 private:
     struct Batch {
@@ -93,6 +96,7 @@ private:
     std::vector<Batch*> _order;
     std::vector<std::pair<GLsizei, GLsizei>> _runs;
     std::vector<float> _scratch;
+    size_t _triangles = 0;
 };
 
 } // namespace Platform::Gles

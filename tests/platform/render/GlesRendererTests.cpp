@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gles/GlesRenderer.h"
 #include "platform/render/gles/SceneRenderer.h"
 #include "platform/render/gles/SdfTextRenderer.h"
 #include "platform/render/gles/SpriteBaker.h"
@@ -109,6 +110,7 @@ TEST_F(GlesRendererTest, EveryRendererOfOneMeshDrawsInOneInstancedCall) {
     Frame();
     auto picture = Capture();
     EXPECT_EQ(window->lastDrawCalls(), 2); // the sky and all forty planes
+    EXPECT_EQ(window->renderer().lastTriangles(), 40 * plane->triangleCount());
 
     // Another mesh and a translucent material add one call each; the ground adds one.
     Renderer(MeshFactory::Torus(), Paint(Blue), {0, 0, 20});

@@ -1,4 +1,6 @@
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,11 +47,13 @@ TEST(MeshFactory, EveryShapeIsWellFormed) {
 }
 
 // A closed mesh lets the renderer skip the triangles facing away, so every triangle must be wound
-// clockwise seen from the side its normals point to; a wrong one would leave a hole in the shape.
+// clockwise seen from the side its normals point to; a wrong one would leave a hole in the shape. None is
+// a point or a line (the poles of a sphere): it would cost the renderer and show nothing.
 TEST(MeshFactory, EveryShapeIsClosedAndWoundTowardsItsNormals) {
     const std::pair<const char*, std::shared_ptr<Mesh>> shapes[] = {
         {"box", MeshFactory::Box({2, 1, 3})},
         {"sphere", MeshFactory::Sphere()},
+        {"coarse sphere", MeshFactory::Sphere(0.5f, 3, 4)},
         {"cylinder", MeshFactory::Cylinder()},
         {"torus", MeshFactory::Torus()},
         {"paper plane", MeshFactory::PaperPlane()},
@@ -59,18 +63,20 @@ TEST(MeshFactory, EveryShapeIsClosedAndWoundTowardsItsNormals) {
     };
     for (const auto& [name, mesh] : shapes) {
         EXPECT_TRUE(mesh->closed) << name;
-        int wrong = 0;
+        int wrong = 0, flat = 0;
         for (size_t t = 0; t < mesh->triangles.size(); t += 3) {
             uint32_t a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
             Vector3 face =
                 glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
             if (glm::length(face) < 1e-7f) {
-                continue; // the poles of a sphere
+                ++flat;
+                continue;
             }
             Vector3 normal = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
             wrong += glm::dot(face, normal) <= 0;
         }
         EXPECT_EQ(wrong, 0) << name;
+        EXPECT_EQ(flat, 0) << name;
     }
 }
 
@@ -125,6 +131,35 @@ TEST(MeshFactory, BoxFacesPointOutwardsAndBoundsFit) {
 }
 
 class ParticleTest : public Testing::EngineTest {};
+
+using CameraTest = Testing::EngineTest;
+
+// The main camera is the first live camera of an active object tagged "MainCamera", in the scenes' order.
+TEST_F(CameraTest, TheMainCameraIsTheFirstLiveTaggedOneInTheScenesOrder) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    GameObject::Create("Untagged")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    auto* rig = GameObject::Create("Rig");
+    auto* later = GameObject::Create("Later");
+    later->SetTag("MainCamera");
+    auto* second = later->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), second);
+    // Made after it, but its parent comes first in the scene.
+    auto* first = GameObject::Create("First", rig->transform());
+    first->SetTag("MainCamera");
+    auto* inRig = first->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), inRig);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::Main(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    second->SetEnabled(true);
+    Object::Destroy(second);
+    EXPECT_EQ(Camera::Main(), nullptr) << "a camera on its way out";
+    Frame();
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::Main(), inRig);
+}
 
 TEST_F(ParticleTest, BurstEndsByItselfAndLoopsKeepGoing) {
     auto* effect = GameObject::Create("Explosion")->AddComponent<ParticleSystem>();
