@@ -1,57 +1,14 @@
 #include "platform/render/Camera.h"
 
 #include "platform/device/Screen.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
-#include <vector>
-
 namespace Platform {
-namespace {
-
-// Every camera alive, so that finding the main one (several times a frame) costs a look at a few
-// cameras instead of a walk over the whole scene. Main thread only.
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-} // namespace
-
-Camera::Camera() {
-    SetReceivesUpdates(false);
-    Cameras().push_back(this);
-}
-
-Camera::~Camera() {
-    auto& cameras = Cameras();
-    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
-}
 
 Camera* Camera::Main() {
-    if (!Engine::HasCurrent()) {
-        return nullptr;
-    }
-    auto& scenes = Engine::Current().scenes();
-    Camera* found = nullptr;
-    int candidates = 0;
-    for (Camera* camera : Cameras()) {
-        const SceneContent* scene = camera->isActiveAndEnabled() ? camera->gameObject().scene() : nullptr;
-        // As the search by tag takes it: the first live camera of a tagged object in a loaded scene.
-        if (scene != nullptr && (scene == &scenes.active() || scene == &scenes.persistent()) &&
-            camera->CompareTag("MainCamera") && camera->gameObject().GetComponent<Camera>() == camera) {
-            found = camera;
-            ++candidates;
-        }
-    }
-    if (candidates <= 1) {
-        return found;
-    }
-    // Several at once (a scene change): the first in the scenes' order, as a search by tag finds it.
     for (GameObject* object : GameObject::FindGameObjectsWithTag("MainCamera")) {
         if (auto* camera = object->GetComponent<Camera>();
             camera != nullptr && camera->isActiveAndEnabled()) {

@@ -10,8 +10,7 @@ namespace Platform {
 // aspect is the view's width divided by its height; the render back end sets it from the screen.
 class Camera : public Component {
 public:
-    Camera();
-    ~Camera() override;
+    Camera() { SetReceivesUpdates(false); }
 
     float fieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
