@@ -203,16 +203,19 @@ void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& sh
     }
 }
 
-} // namespace
-
-void FlightGround::Build(Transform& parent) {
+// The land is the same in every level (its shapes come from a fixed hash), so it is built once and shared
+// by every flight scene after: a level loads without building it again, and the renderer keeps the copy
+// it uploaded. Nothing changes the mesh once built.
+std::shared_ptr<Mesh> BuildLand() {
     const Shapes shapes;
     // The trees further out come first (they stand up: the fields beneath them are then not coloured
     // only to be covered), then the land by the river; the parts of each in view draw in a call or two.
     Mesh byRiver, outer;
-    const int sections = int((EndX - StartX) / SectionLength + 0.5f);
+    const int sections =
+        int((FlightGround::EndX - FlightGround::StartX) / FlightGround::SectionLength + 0.5f);
     for (int i = 0; i < sections; ++i) {
-        BuildSection(byRiver, outer, i, StartX + SectionLength * float(i), shapes);
+        BuildSection(byRiver, outer, i, FlightGround::StartX + FlightGround::SectionLength * float(i),
+                     shapes);
     }
     auto land = std::make_shared<Mesh>("Land");
     for (const Mesh* piece : {&outer, &byRiver}) {
@@ -224,6 +227,13 @@ void FlightGround::Build(Transform& parent) {
         }
     }
     land->closed = true;
+    return land;
+}
+
+} // namespace
+
+void FlightGround::Build(Transform& parent) {
+    static const std::shared_ptr<Mesh> land = BuildLand();
     auto material = std::make_shared<Material>();
     material->SetColor(Color::White());
     auto* object = GameObject::Create("Land", parent);
