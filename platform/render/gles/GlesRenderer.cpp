@@ -5,6 +5,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -193,7 +195,19 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, width, height);
             }
+            if (dim) {
+                // Without its backdrop the window's layer is clear around the window: only the
+                // window's own rectangle is laid on.
+                const Rect bounds = _ui.Bounds(layerStart);
+                const int x0 = std::max(0, int(std::floor(bounds.x)));
+                const int y0 = std::max(0, int(std::floor(bounds.y)));
+                const int x1 = std::min(width, int(std::ceil(bounds.x + bounds.width)));
+                const int y1 = std::min(height, int(std::ceil(bounds.y + bounds.height)));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            }
             _cache.CompositeInterface();
+            glDisable(GL_SCISSOR_TEST);
             calls += 1;
         } else {
             if (!sameInterface) {

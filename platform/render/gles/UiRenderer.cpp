@@ -253,6 +253,22 @@ float UiRenderer::Cost(size_t firstBatch) const {
     return cost / (float(_width) * float(_height));
 }
 
+Rect UiRenderer::Bounds(size_t firstBatch) const {
+    float x0 = float(_width), y0 = float(_height), x1 = 0, y1 = 0;
+    for (size_t i = firstBatch; i < _batches.size(); ++i) {
+        const Batch& batch = _batches[i];
+        for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
+            const Vertex& a = _vertices[size_t(v)];
+            const Vertex& c = _vertices[size_t(v) + 2];
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+            x1 = std::max(x1, c.x);
+            y1 = std::max(y1, c.y);
+        }
+    }
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 bool UiRenderer::Joins(const Batch& group, const Batch& quad) {
     if (group.opaque != quad.opaque || group.clipped != quad.clipped ||
         (quad.clipped && !SameRect(group.clip, quad.clip))) {

@@ -76,6 +76,8 @@ public:
     // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
     // screen), each weighed by what its pixels cost beside a blended plain one.
     float Cost(size_t firstBatch = 0) const;
+    // The screen rectangle the batches from `firstBatch` on draw in (empty when they draw nothing).
+    Rect Bounds(size_t firstBatch) const;
     // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
     // the near plane and without colour: a world drawn next with depth testing skips the pixels they
     // will cover. Returns the draw calls made.

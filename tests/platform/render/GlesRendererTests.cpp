@@ -319,7 +319,7 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     settings->fogStart = 5;
     settings->fogEnd = 40;
     camera->transform().SetPosition({0, 2, 0});
-    Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 3);
+    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 3);
     auto& root = Ui().transform();
     auto* coin = Element(root, {60, 1650}, {200, 200}).AddComponent<Image>();
     coin->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
@@ -357,6 +357,26 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_LT(sky.r + sky.g + sky.b, 1.2f);
     EXPECT_GT(dimmed.At(270, 140).r, dimmed.At(270, 140).g);
     EXPECT_GT(dimmed.Count({150, 300, 100, 40}, Color::White(), 0.02f), 3500) << "the card's middle";
+
+    // A window that costs more to draw than to lay on is kept as a layer over the moving world, without
+    // the backdrop, and laid on only where it draws.
+    card.GetComponent<RectTransform>()->SetAnchoredPosition({40, 150});
+    card.GetComponent<RectTransform>()->SetSizeDelta({1000, 1500});
+    auto atRest = Capture();
+    auto& ui = window->renderer().ui();
+    box->transform().Rotate({0, 1, 0});
+    Frame(); // into the layer
+    box->transform().Rotate({0, -1, 0});
+    auto layered = Capture(); // from it, back where it was at rest
+    EXPECT_TRUE(ui.dimmed());
+    EXPECT_GE(ui.Cost(ui.layerStart()), 0.5f) << "drawn from its layer";
+    differ = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            differ += atRest.Count({float(x), float(y), 1, 1}, layered.At(x, y), 0.02f) == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the layer laid on over the dimmed world unlike the window drawn";
 
     // Not a plain one (clipped, textured or opaque): drawn as it is.
     backdrop->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
