@@ -5,6 +5,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -80,14 +82,20 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     }
     _lastCamera = cameraSignature;
     const bool held = holder != 0 && holder == _heldBackdrop && _cache.world.ValidFor(width, height);
+    const uint64_t worldSignature =
+        world && holder == 0 ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
+    const bool sameWorld = world && holder == 0 && worldSignature == _lastWorld;
+    // A plain translucent backdrop over a changing frame is not drawn: everything beneath it (the
+    // clear, the world, the interface under the window) is drawn dimmed toward it instead, the same
+    // picture for a whole screen's blended pixels fewer. A world at rest keeps its copy undimmed.
+    const std::optional<Color> dim = holder == 0 && !sameWorld ? _ui.Dim() : std::nullopt;
+    _ui.SetDimmed(dim.has_value());
     Signature ui;
     ui.Add(_ui.Signature(layerStart));
     ui.Add(_sprites.bakes());
     ui.Add(_font.uploads());
     ui.Add(layerStart == 0);
     const uint64_t interfaceSignature = ui.value();
-    const uint64_t worldSignature =
-        world && holder == 0 ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
     Signature whole;
     if (holder != 0) {
         // What lies under the window is the picture held (or about to be drawn into a new one).
@@ -105,7 +113,6 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     whole.Add(width);
     whole.Add(height);
     const uint64_t frameSignature = whole.value();
-    const bool sameWorld = world && holder == 0 && worldSignature == _lastWorld;
     const bool sameInterface = interfaceSignature == _lastInterface;
     _lastFrame = frameSignature;
     _lastWorld = worldSignature;
@@ -121,6 +128,11 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     size_t triangles = 0;
     auto clear = [&] {
         Color color = settings.skyHorizonColor;
+        if (dim) {
+            const float a = dim->a;
+            color = {color.r + (dim->r - color.r) * a, color.g + (dim->g - color.g) * a,
+                     color.b + (dim->b - color.b) * a, 1};
+        }
         glClearColor(color.r, color.g, color.b, 1);
         glClearDepthf(1);
         glDepthMask(GL_TRUE);
@@ -167,8 +179,12 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             if (world) {
                 // Where the interface is opaque the world's pixels are never shaded.
                 calls += _ui.DrawOccluders();
+                if (dim) {
+                    _scene.SetDim(*dim, dim->a);
+                }
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
+                _scene.SetDim({}, 0);
             }
         }
         // A window that stays the same over a changing frame and costs more to draw than to lay on:
@@ -184,7 +200,19 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, width, height);
             }
+            if (dim) {
+                // Without its backdrop the window's layer is clear around the window: only the
+                // window's own rectangle is laid on.
+                const Rect bounds = _ui.Bounds(layerStart);
+                const int x0 = std::max(0, int(std::floor(bounds.x)));
+                const int y0 = std::max(0, int(std::floor(bounds.y)));
+                const int x1 = std::min(width, int(std::ceil(bounds.x + bounds.width)));
+                const int y1 = std::min(height, int(std::ceil(bounds.y + bounds.height)));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            }
             _cache.CompositeInterface();
+            glDisable(GL_SCISSOR_TEST);
             calls += 1;
         } else {
             if (!sameInterface) {

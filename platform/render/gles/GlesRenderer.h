@@ -21,7 +21,9 @@ namespace Platform::Gles {
 // and copied from then on; under a window whose backdrop holds what is behind it, the world and the
 // interface beneath are drawn once into that copy, so that only the window is drawn again; the opaque
 // parts of the interface keep the world off their pixels; and an interface that stays the same over a
-// moving world is kept as a layer of its own when that is cheaper than drawing it. Needs a current
+// moving world is kept as a layer of its own when that is cheaper than drawing it; a window's plain
+// translucent backdrop over a moving frame is not drawn, everything beneath it is dimmed toward it
+// instead (the same picture, a screen of blended pixels fewer). Needs a current
 // OpenGL ES 3.0 context for its whole life; throws a runtime error when a shader or the font cannot be
 // made.
 class GlesRenderer {

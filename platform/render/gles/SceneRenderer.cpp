@@ -24,13 +24,16 @@ namespace Platform::Gles {
 namespace {
 
 // Shared by every lit or fogged surface: fog fades to the horizon colour with the distance to the eye.
+// Under a window's translucent backdrop the world is dimmed toward the backdrop's colour instead of
+// being covered by it (uDim: colour, amount; 0 leaves it as it is).
 #define TOLVANE_FOG_GLSL                                                                                     \
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform vec2 uFog;\n"                                                                                   \
     "uniform vec3 uCamera;\n"                                                                                \
+    "uniform vec4 uDim;\n"                                                                                   \
     "vec3 Fogged(vec3 color, vec3 world) {\n"                                                                \
     "    float f = clamp((distance(world, uCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);\n"     \
-    "    return mix(color, uFogColor, f * f * (3.0 - 2.0 * f));\n"                                           \
+    "    return mix(mix(color, uFogColor, f * f * (3.0 - 2.0 * f)), uDim.rgb, uDim.a);\n"                    \
     "}\n"
 
 // Lit per vertex: the software renderers of weak machines are bound by fragment work, and the game's
@@ -107,6 +110,7 @@ uniform float uHeight;    // of the eye above the ground
 uniform vec4 uRings;      // fog start, fog end, steps between them, edge radius
 uniform vec3 uColor;
 uniform vec3 uFogColor;
+uniform vec4 uDim;
 out vec3 vColor;
 void main() {
     float ring = aPosition.y;
@@ -122,7 +126,7 @@ void main() {
         distanceToEye = max(along, abs(uHeight));
     }
     float f = clamp((distanceToEye - uRings.x) / max(uRings.y - uRings.x, 1e-3), 0.0, 1.0);
-    vColor = mix(uColor, uFogColor, f * f * (3.0 - 2.0 * f));
+    vColor = mix(mix(uColor, uFogColor, f * f * (3.0 - 2.0 * f)), uDim.rgb, uDim.a);
     gl_Position = uViewProjection * vec4(uCenter + vec3(aPosition.x, 0.0, aPosition.z) * radius, 1.0);
 }
 )";
@@ -149,13 +153,14 @@ uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform float uRows;
+uniform vec4 uDim;
 out vec3 vColor;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uRows * 2.0 - 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    vColor = mix(uHorizon, uTop, pow(clamp(direction.y, 0.0, 1.0), 0.55));
+    vColor = mix(mix(uHorizon, uTop, pow(clamp(direction.y, 0.0, 1.0), 0.55)), uDim.rgb, uDim.a);
     // Just in front of the far plane: it fills only what nothing nearer has covered.
     gl_Position = vec4(corner, 0.99999, 1.0);
 }
@@ -224,6 +229,7 @@ void SetFog(const GlProgram& program, const Vector3& cameraPosition,
     glUniform3f(program.Uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
     glUniform2f(program.Uniform("uFog"), lighting.fogStart, lighting.fogEnd);
     glUniform3f(program.Uniform("uCamera"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    glUniform4f(program.Uniform("uDim"), lighting.dim.x, lighting.dim.y, lighting.dim.z, lighting.dim.w);
 }
 
 void Push(std::vector<float>& data, const Vector3& p, const Color& c, float u, float v, float w) {
@@ -317,6 +323,7 @@ int SceneRenderer::DrawGround(const RenderSettings& settings, const Matrix4& vie
     glUniform3f(_groundProgram.Uniform("uColor"), c.r * light, c.g * light, c.b * light);
     glUniform3f(_groundProgram.Uniform("uFogColor"), lighting.fogColor.r, lighting.fogColor.g,
                 lighting.fogColor.b);
+    glUniform4f(_groundProgram.Uniform("uDim"), _dim.x, _dim.y, _dim.z, _dim.w);
     glBindVertexArray(_groundArray);
     glDrawElements(GL_TRIANGLES, _groundIndexCount, GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
@@ -357,6 +364,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     lighting.fogColor = settings.skyHorizonColor;
     lighting.fogStart = settings.fogStart;
     lighting.fogEnd = std::min(settings.fogEnd, camera.farClipPlane());
+    lighting.dim = _dim;
 
     // The triangles' fronts are clockwise on screen; culling is switched per batch.
     glDisable(GL_CULL_FACE);
@@ -564,6 +572,7 @@ int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& to
     glUniform3f(_skyProgram.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     constexpr int Rows = 24;
     glUniform1f(_skyProgram.Uniform("uRows"), float(Rows));
+    glUniform4f(_skyProgram.Uniform("uDim"), _dim.x, _dim.y, _dim.z, _dim.w);
     // Below the horizon the sky is its horizon colour, which the frame was cleared to: only the rows
     // with a corner looking upwards are drawn (the view's upward part is one band of rows, since a
     // ray's height grows evenly across the screen).

@@ -32,6 +32,7 @@ public:
         Color fogColor = Color::White();
         float fogStart = 1e6f;
         float fogEnd = 2e6f;
+        Vector4 dim{0}; // colour, amount: every colour lerped toward it (0: none)
     };
 
     SceneRenderer();
@@ -50,6 +51,9 @@ public:
     // Triangles of meshes handed to the driver in the last `Draw`, every instance counted (the sky, the
     // ground, lines and particles left out).
     size_t lastTriangles() const { return _triangles; }
+    // What Draw lerps every colour toward, by how much (0: nothing): the world seen through a window's
+    // plain translucent backdrop, drawn without the backdrop's own pixels.
+    void SetDim(const Color& color, float amount) { _dim = {color.r, color.g, color.b, amount}; }
 
 private:
     struct Batch {
@@ -79,6 +83,7 @@ private:
     void Stream(GLuint vertexArray, GLuint buffer, const std::vector<float>& data);
 
     MeshCache _meshes;
+    Vector4 _dim{0};
     GlProgram _meshProgram;
     GlProgram _largeMeshProgram;
     GlProgram _groundProgram;

@@ -24,13 +24,15 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
 layout(location = 4) in vec2 aEdge;
 uniform vec2 uScreen;
+uniform mediump vec4 uDim; // colour, amount: lerped toward (a window's backdrop left undrawn over this)
 out vec2 vUv;
 out vec4 vColor;
 out float vKind;
 out vec2 vEdge;
 void main() {
     vUv = aUv;
-    vColor = aColor;
+    // Where the colour is the vertex's alone it is dimmed here; a texture's pixels are dimmed each.
+    vColor = vec4(mix(aColor.rgb, uDim.rgb, aKind < 0.5 ? 0.0 : uDim.a), aColor.a);
     vKind = aKind;
     vEdge = aEdge;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -45,6 +47,7 @@ const char* UiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 uniform sampler2D uFont;
+uniform mediump vec4 uDim;
 in vec2 vUv;
 in vec4 vColor;
 in float vKind;
@@ -54,6 +57,7 @@ void main() {
     vec4 color = vColor;
 #if KIND == 0
     color *= texture(uTexture, vUv);
+    color.rgb = mix(color.rgb, uDim.rgb, uDim.a);
 #elif KIND == 1
     // Glyphs: the texture holds a distance field, cut at the vertex's level (lower for outlines and
     // shadows) and softened over the vertex's width (about one screen pixel, more for a soft shadow:
@@ -65,6 +69,7 @@ void main() {
     // labels and icons, whose kinds interleave where they overlap.
     if (vKind < 0.5) {
         color *= texture(uTexture, vUv);
+        color.rgb = mix(color.rgb, uDim.rgb, uDim.a);
     } else if (vKind < 1.5) {
         float distance = texture(uFont, vUv).r;
         color.a *= smoothstep(vEdge.x - vEdge.y, vEdge.x + vEdge.y, distance);
@@ -159,6 +164,7 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sp
         shader.program = GlProgram(UiVertex, FragmentOf(kind).c_str());
         shader.program.Use();
         shader.screen = shader.program.Uniform("uScreen");
+        shader.dim = shader.program.Uniform("uDim");
         glUniform1i(shader.program.Uniform("uTexture"), 0);
         if (kind == Mixed) {
             glUniform1i(shader.program.Uniform("uFont"), 1);
@@ -198,6 +204,8 @@ void UiRenderer::Begin(int width, int height) {
     _layerStart = 0;
     _holdingBackdrop = 0;
     _holder = 0;
+    _backdrop = Backdrop{};
+    _dimmed = false;
     _occluders.clear();
     _sealed = false;
     _uiVertices = 0;
@@ -210,6 +218,7 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     Gles::Signature s;
     s.Add(_width);
     s.Add(_height);
+    s.Add(_dimmed && firstBatch >= _layerStart);
     if (firstBatch < _batches.size()) {
         const size_t first = size_t(_batches[firstBatch].first);
         const size_t end = size_t(_batches.back().first + _batches.back().count);
@@ -232,7 +241,7 @@ float UiRenderer::Cost(size_t firstBatch) const {
     float cost = 0;
     for (size_t i = firstBatch; i < _batches.size(); ++i) {
         const Batch& batch = _batches[i];
-        for (GLint v = batch.first; v + 5 < batch.first + batch.count; v += 6) {
+        for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
             const Vertex& a = _vertices[size_t(v)];
             const Vertex& c = _vertices[size_t(v) + 2];
             const float weight = batch.opaque
@@ -242,6 +251,22 @@ float UiRenderer::Cost(size_t firstBatch) const {
         }
     }
     return cost / (float(_width) * float(_height));
+}
+
+Rect UiRenderer::Bounds(size_t firstBatch) const {
+    float x0 = float(_width), y0 = float(_height), x1 = 0, y1 = 0;
+    for (size_t i = firstBatch; i < _batches.size(); ++i) {
+        const Batch& batch = _batches[i];
+        for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
+            const Vertex& a = _vertices[size_t(v)];
+            const Vertex& c = _vertices[size_t(v) + 2];
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+            x1 = std::max(x1, c.x);
+            y1 = std::max(y1, c.y);
+        }
+    }
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 bool UiRenderer::Joins(const Batch& group, const Batch& quad) {
@@ -309,7 +334,11 @@ void UiRenderer::Seal() {
             while (next < _occluders.size() && _occluders[next].quad <= size_t(v) / 6) {
                 ++next;
             }
+            const size_t pieces = _cut.size();
             CutQuad(size_t(v), next, beneath ? beneathEnd : _occluders.size(), _cut);
+            if (_backdrop.dims && size_t(v) / 6 == _backdrop.quad) {
+                _backdrop.vertices = GLsizei(_cut.size() - pieces);
+            }
         }
         batch.first = GLint(first);
         batch.count = GLsizei(_cut.size() - first);
@@ -503,6 +532,23 @@ int UiRenderer::DrawOccluders() {
     return 1;
 }
 
+std::optional<Color> UiRenderer::Dim() const {
+    if (!_backdrop.dims || _layerStart == 0) {
+        return std::nullopt;
+    }
+    return _backdrop.color;
+}
+
+void UiRenderer::SetDimmed(bool dimmed) {
+    Seal();
+    _dimmed = dimmed && Dim().has_value() && _layerStart < _batches.size();
+}
+
+GLint UiRenderer::DrawnFirst(size_t batch) const {
+    const GLint first = _batches[batch].first;
+    return _dimmed && batch == _layerStart ? first + _backdrop.vertices : first;
+}
+
 GLuint UiRenderer::Upload() {
     Stream& stream = _streams[_nextStream];
     _nextStream = (_nextStream + 1) % StreamCount;
@@ -542,6 +588,7 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
     int kind = -1;
+    bool dimming = false;
     GLuint texture = 0;
     GLuint font = 0; // on the second unit, for mixed batches
     bool blending = true;
@@ -566,11 +613,15 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
             int x1 = int(std::ceil(clip.x + clip.width)), y1 = int(std::ceil(clip.y + clip.height));
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         }
-        if (batch.kind != kind) {
+        const bool dim = _dimmed && i < _layerStart;
+        if (batch.kind != kind || dim != dimming) {
             kind = batch.kind;
+            dimming = dim;
             const Shader& shader = _shaders[size_t(kind)];
             shader.program.Use();
             glUniform2f(shader.screen, float(_width), float(_height));
+            const Color& c = _backdrop.color;
+            glUniform4f(shader.dim, c.r, c.g, c.b, dim ? c.a : 0.0f);
         }
         if (batch.kind == Mixed && batch.font != font) {
             font = batch.font;
@@ -582,8 +633,9 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
             texture = batch.texture;
             glBindTexture(GL_TEXTURE_2D, texture);
         }
-        if (batch.count > 0) {
-            glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        const GLint first = DrawnFirst(i);
+        if (batch.first + batch.count > first) {
+            glDrawArrays(GL_TRIANGLES, first, batch.first + batch.count - first);
             ++calls;
         }
     }
@@ -642,6 +694,9 @@ void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, K
     if (layer) {
         _layerStart = _batches.size() - 1;
         _holdingBackdrop = _holder;
+        // Plain, translucent, over the whole screen and unclipped: the same as everything beneath
+        // lerped toward its colour by its alpha, which the passes beneath may do instead.
+        _backdrop = {color, _vertices.size() / 6, 0, !_clipping && !opaque};
     }
     if (opaque && !_clipping) {
         _occluders.push_back({_vertices.size() / 6, _batches.size() - 1, rect.width * rect.height, rect});

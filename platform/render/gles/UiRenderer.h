@@ -10,6 +10,7 @@
 #include "platform/ui/TextAnchor.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,15 @@ public:
     // Whether that backdrop holds what lies under it still (Image::holdsBehind), and which backdrop it
     // is (an object's instance id; 0 when none holds).
     uint64_t holdingBackdrop() const { return _holdingBackdrop; }
+    // The colour (alpha: its opacity) of that backdrop when it is a plain translucent rectangle over
+    // the whole screen, unclipped: drawing it is the same as lerping every pixel beneath toward its
+    // colour by its alpha (blending commutes with that lerp). None otherwise.
+    std::optional<Color> Dim() const;
+    // From here on (until Begin) the backdrop is not drawn, and the batches beneath it are drawn
+    // dimmed instead (see Dim); the caller dims what it draws beneath them (the clear, the world) too.
+    // Does nothing without such a backdrop.
+    void SetDimmed(bool dimmed);
+    bool dimmed() const { return _dimmed; }
     size_t batchCount() const { return _batches.size(); }
     // What the batches from `firstBatch` on would draw: equal signatures draw equal pixels (with equal
     // textures).
@@ -66,6 +76,8 @@ public:
     // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
     // screen), each weighed by what its pixels cost beside a blended plain one.
     float Cost(size_t firstBatch = 0) const;
+    // The screen rectangle the batches from `firstBatch` on draw in (empty when they draw nothing).
+    Rect Bounds(size_t firstBatch) const;
     // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
     // the near plane and without colour: a world drawn next with depth testing skips the pixels they
     // will cover. Returns the draw calls made.
@@ -121,6 +133,14 @@ private:
     struct Shader {
         GlProgram program;
         GLint screen = -1;
+        GLint dim = -1;
+    };
+    // The topmost window's backdrop.
+    struct Backdrop {
+        Color color;
+        size_t quad = 0;      // its place in the recording order
+        GLsizei vertices = 0; // sealed: its pieces, the first of the layer's first batch
+        bool dims = false;    // it may be drawn as a dim of what lies beneath
     };
     // One slot of the ring: a frame's vertices go to the slot drawn longest ago.
     struct Stream {
@@ -151,6 +171,8 @@ private:
     GLuint Upload();
     // Limits the quads recorded next to a screen rectangle (null: the whole screen).
     void Clip(const Rect* rect);
+    // The first vertex of a batch that is drawn: past the backdrop while dimmed.
+    GLint DrawnFirst(size_t batch) const;
 
     FontAtlas& _font;
     SpriteBaker& _sprites;
@@ -165,6 +187,8 @@ private:
     bool _covered = false;
     size_t _layerStart = 0;
     uint64_t _holdingBackdrop = 0;
+    Backdrop _backdrop;
+    bool _dimmed = false;
     uint64_t _holder = 0; // the image being recorded, when it holds what is behind it
     bool _sealed = false;
     // Sealing's own storage, kept from frame to frame: the quads as cut, the batches they are gathered

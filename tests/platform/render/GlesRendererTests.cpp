@@ -313,6 +313,80 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     alike(layered, direct, "an interface layer over a moving world");
 }
 
+// A plain translucent backdrop over a moving frame is not drawn: the clear, the world and the interface
+// beneath are dimmed toward it instead. The picture is the one the backdrop drawn over them makes (the
+// next frame, at rest, draws it so), over the sky, the ground, a mesh, a sprite, text and plain pieces.
+TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
+    settings->drawGround = true;
+    settings->fogStart = 5;
+    settings->fogEnd = 40;
+    camera->transform().SetPosition({0, 2, 0});
+    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 3);
+    auto& root = Ui().transform();
+    auto* coin = Element(root, {60, 1650}, {200, 200}).AddComponent<Image>();
+    coin->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
+    auto* count = Element(root, {300, 1650}, {500, 200}).AddComponent<Text>();
+    count->SetText("1234");
+    count->SetFontSize(120);
+    count->SetOutline(Color::Black(), 4);
+    count->SetAlignment(TextAnchor::MiddleCenter);
+    Element(root, {820, 1650}, {200, 200}).AddComponent<Image>()->SetColor({0.2f, 0.8f, 0.3f, 0.7f});
+    auto* backdrop = Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>();
+    backdrop->SetColor({0.05f, 0.1f, 0.25f, 0.78f});
+    auto& card = Element(root, {140, 500}, {800, 700});
+    auto* panel = card.AddComponent<Image>();
+    panel->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
+    panel->SetType(Image::Type::Sliced);
+    auto* title = Element(card.transform(), {0, 0}, {800, 700}).AddComponent<Text>();
+    title->SetText("Level complete!");
+    title->SetFontSize(90);
+    title->SetColor(Blue);
+    title->SetAlignment(TextAnchor::MiddleCenter);
+
+    auto dimmed = Capture(); // the world is new: it moves
+    EXPECT_TRUE(window->renderer().ui().dimmed());
+    auto drawn = Capture(); // at rest: the world's copy, the backdrop drawn over it
+    EXPECT_FALSE(window->renderer().ui().dimmed());
+    int differ = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            differ += drawn.Count({float(x), float(y), 1, 1}, dimmed.At(x, y), 0.02f) == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the backdrop drawn over what lies beneath";
+    // Dimmed indeed: the sky darker than the plain sky, the box a dark red, the card's middle white.
+    const Color sky = dimmed.At(5, 950);
+    EXPECT_LT(sky.r + sky.g + sky.b, 1.2f);
+    EXPECT_GT(dimmed.At(270, 140).r, dimmed.At(270, 140).g);
+    EXPECT_GT(dimmed.Count({150, 300, 100, 40}, Color::White(), 0.02f), 3500) << "the card's middle";
+
+    // A window that costs more to draw than to lay on is kept as a layer over the moving world, without
+    // the backdrop, and laid on only where it draws.
+    card.GetComponent<RectTransform>()->SetAnchoredPosition({40, 150});
+    card.GetComponent<RectTransform>()->SetSizeDelta({1000, 1500});
+    auto atRest = Capture();
+    auto& ui = window->renderer().ui();
+    box->transform().Rotate({0, 1, 0});
+    Frame(); // into the layer
+    box->transform().Rotate({0, -1, 0});
+    auto layered = Capture(); // from it, back where it was at rest
+    EXPECT_TRUE(ui.dimmed());
+    EXPECT_GE(ui.Cost(ui.layerStart()), 0.5f) << "drawn from its layer";
+    differ = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            differ += atRest.Count({float(x), float(y), 1, 1}, layered.At(x, y), 0.02f) == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the layer laid on over the dimmed world unlike the window drawn";
+
+    // Not a plain one (clipped, textured or opaque): drawn as it is.
+    backdrop->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
+    camera->transform().SetPosition({0, 2.1f, 0});
+    Capture();
+    EXPECT_FALSE(window->renderer().ui().dimmed()) << "a textured backdrop";
+}
+
 // Opaque plain rectangles hide what lies under them, and the renderer draws nothing there that they
 // hide: the world, a backdrop, a shadow and sprites recorded before them. Pictures alike with a panel
 // that is not quite opaque (and so hides nothing) show that nothing visible is lost or reordered.
