@@ -636,6 +636,11 @@ void UiRenderer::Quad(const Rect& rect, Vector4 uv, const Color& color, Kind kin
     if (_clipping && !Overlap(rect, _clip)) {
         return; // scrolled out of its mask
     }
+    if (!Overlap(rect, {0, 0, float(_width), float(_height)})) {
+        // Off the screen (a panel slid out of view): it would cost its vertices and triangle setup,
+        // which the software renderer does on this thread, for no pixel.
+        return;
+    }
     bool layer = false;
     bool opaque = false;
     if (kind == Plain) {
