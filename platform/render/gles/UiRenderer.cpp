@@ -137,6 +137,9 @@ constexpr float CutPixels = 2000;
 // saved, at both phone sizes, and a mixed batch once made keeps later quads of its kinds from their
 // own batches (more calls, not fewer): glyphs and sprites keep their own batches.
 constexpr float MixedPixels = 0;
+// Blended plain quads join a sprite batch (reading its page's white) up to this share of the screen, as
+// does a batch of them that a sprite joins.
+constexpr float SpritePlainShare = 0.02f;
 
 // What a pixel of each kind costs, beside a blended plain one (measured on the software renderer).
 constexpr float KindCost[] = {1.5f, 2.0f, 1.0f, 2.0f};
@@ -335,6 +338,7 @@ void UiRenderer::Seal() {
     _groups.clear();
     _quadGroup.clear();
     const float mixedArea = MixedPixels;
+    const float spritePlainArea = SpritePlainShare * float(_width) * float(_height);
     size_t floor = 0;
     size_t layerStart = 0;
     for (size_t b = 0; b < _batches.size(); ++b) {
@@ -360,7 +364,10 @@ void UiRenderer::Seal() {
                     target = k;
                     break;
                 }
-                if (fit == Fit::Sprite && sprite == _groups.size()) {
+                // Plain pixels drawn in a sprite batch pay for a texture read: a few (a badge's middle)
+                // are worth the draw call saved, a window's backdrop is not.
+                const float plainJoined = batch.kind == Plain ? area : group.area;
+                if (fit == Fit::Sprite && sprite == _groups.size() && plainJoined <= spritePlainArea) {
                     sprite = k;
                 } else if (fit == Fit::Mixed && mixed == _groups.size() && group.area + area <= mixedArea) {
                     mixed = k;
