@@ -20,6 +20,9 @@ namespace {
 constexpr int PageSize = 1024;
 constexpr int MaxSpritePixels = 256; // larger sprites are made at this size and drawn scaled
 constexpr int Gutter = 2;
+// Every page begins with a block of opaque white texels (its bottom left corner): a plain rectangle
+// drawn with a page's texture reads white there and comes out its own colour.
+constexpr int WhiteBlock = 4;
 // A new way of making sprites gets a new number, so that cached ones are made again.
 constexpr uint32_t SpriteCacheVersion = 1;
 
@@ -293,7 +296,12 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, page.depth);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const std::vector<unsigned char> white(size_t(WhiteBlock * WhiteBlock * 4), 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WhiteBlock, WhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE,
+                        white.data());
         glBindTexture(GL_TEXTURE_2D, 0);
+        page.penX = WhiteBlock + Gutter;
+        page.rowHeight = WhiteBlock;
         _pages.push_back(page);
     }
     Page& page = _pages.back();
@@ -306,6 +314,10 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
     page.penX += width + Gutter;
     page.rowHeight = std::max(page.rowHeight, height);
     return region;
+}
+
+Vector2 SpriteBaker::WhiteUv() {
+    return {float(WhiteBlock) * 0.5f / PageSize, float(WhiteBlock) * 0.5f / PageSize};
 }
 
 std::vector<unsigned char> SpriteBaker::Pixels(const Sprite& sprite, int width, int height) {

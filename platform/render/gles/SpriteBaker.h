@@ -51,6 +51,9 @@ public:
     static void MakeCache(const SpriteAtlas& atlas, const std::filesystem::path& file);
     // The RGBA pixels of a sprite that is not a mesh; no GL (safe on any thread for pure painters).
     static std::vector<unsigned char> Pixels(const Sprite& sprite, int width, int height);
+    // Where every page holds opaque white (the middle of a block of it): a plain rectangle may be drawn
+    // with any page's texture, in the same draw as its sprites.
+    static Vector2 WhiteUv();
     size_t pageCount() const { return _pages.size(); }
     // Whether the last atlas made took its painted sprites from the cache.
     bool lastFromCache() const { return _lastFromCache; }

@@ -17,7 +17,7 @@
 namespace Platform::Gles {
 namespace {
 
-const char* UiVertex = R"(#version 300 es
+const char* UiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -31,8 +31,13 @@ out float vKind;
 out vec2 vEdge;
 void main() {
     vUv = aUv;
+#if KIND == 0
+    // A textured batch dims each pixel after its texture read, the plain quads that share it too.
+    vColor = aColor;
+#else
     // Where the colour is the vertex's alone it is dimmed here; a texture's pixels are dimmed each.
     vColor = vec4(mix(aColor.rgb, uDim.rgb, aKind < 0.5 ? 0.0 : uDim.a), aColor.a);
+#endif
     vKind = aKind;
     vEdge = aEdge;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -93,6 +98,10 @@ void main() {
 }
 )";
 
+std::string VertexOf(int kind) {
+    return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + UiVertex;
+}
+
 std::string FragmentOf(int kind) {
     return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + UiFragment;
 }
@@ -135,10 +144,16 @@ constexpr size_t WorldOccluders = 8;
 // and the quad is at least this many pixels.
 constexpr float CutFraction = 0.2f;
 constexpr float CutPixels = 2000;
-// Quads of different kinds share a mixed batch up to this share of the screen: each of its pixels pays
-// for every kind's work (and the software renderer's fast paths for plain and textured pixels are lost),
-// so the small interleaved pieces of badges and labels join and large areas keep their own shader.
-constexpr float MixedShare = 0.03f;
+// Quads of different kinds share a mixed batch, when no batch of their own can take them, while it
+// covers at most this many pixels: each of its pixels pays for every kind's work (the software renderer
+// runs both sides of the shader's branches and loses its fast paths for plain and textured pixels). Over
+// the busiest level's flight even 4000 pixels of mixing drew slower than the few more draw calls it
+// saved, at both phone sizes, and a mixed batch once made keeps later quads of its kinds from their
+// own batches (more calls, not fewer): glyphs and sprites keep their own batches.
+constexpr float MixedPixels = 0;
+// Blended plain quads join a sprite batch (reading its page's white) up to this share of the screen, as
+// does a batch of them that a sprite joins.
+constexpr float SpritePlainShare = 0.02f;
 
 // What a pixel of each kind costs, beside a blended plain one (measured on the software renderer).
 constexpr float KindCost[] = {1.5f, 2.0f, 1.0f, 2.0f};
@@ -161,7 +176,7 @@ uint16_t PlainCells(const Sprite& sprite, const SpriteBaker::Region& region) {
 UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sprites(sprites) {
     for (int kind = 0; kind < KindCount; ++kind) {
         Shader& shader = _shaders[size_t(kind)];
-        shader.program = GlProgram(UiVertex, FragmentOf(kind).c_str());
+        shader.program = GlProgram(VertexOf(kind).c_str(), FragmentOf(kind).c_str());
         shader.program.Use();
         shader.screen = shader.program.Uniform("uScreen");
         shader.dim = shader.program.Uniform("uDim");
@@ -269,33 +284,44 @@ Rect UiRenderer::Bounds(size_t firstBatch) const {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool UiRenderer::Joins(const Batch& group, const Batch& quad) {
+UiRenderer::Fit UiRenderer::FitOf(const Batch& group, const Batch& quad) {
     if (group.opaque != quad.opaque || group.clipped != quad.clipped ||
         (quad.clipped && !SameRect(group.clip, quad.clip))) {
-        return false;
+        return Fit::None;
     }
     if (group.kind == quad.kind && group.texture == quad.texture) {
-        return true;
+        return Fit::Same;
     }
     // Opaque quads are plain ones and stay in their own plain batches (drawn without blending, at the
-    // least a pixel costs). Blended ones of any kind share a mixed batch while they need at most one
-    // sprite texture and one font texture.
+    // least a pixel costs).
     if (quad.opaque) {
-        return false;
+        return Fit::None;
     }
     const GLuint sprite = group.kind == Textured || group.kind == Mixed ? group.texture : 0;
     const GLuint font = group.kind == Glyph ? group.texture : group.kind == Mixed ? group.font : 0;
+    const bool sprites = group.kind == Textured || group.kind == Plain;
     if (quad.kind == Textured) {
-        return sprite == 0 || sprite == quad.texture;
+        if (sprite != 0 && sprite != quad.texture) {
+            return Fit::None;
+        }
+        return sprites ? Fit::Sprite : Fit::Mixed;
     }
     if (quad.kind == Glyph) {
-        return font == 0 || font == quad.texture;
+        return font == 0 || font == quad.texture ? Fit::Mixed : Fit::None;
     }
-    return true;
+    return sprites ? Fit::Sprite : Fit::Mixed;
 }
 
 void UiRenderer::Join(Batch& group, const Batch& quad) {
     if (group.kind == quad.kind && group.texture == quad.texture) {
+        return;
+    }
+    // Sprites and plain rectangles: one textured batch, the plain ones reading white.
+    if ((group.kind == Plain && quad.kind == Textured) || (group.kind == Textured && quad.kind == Plain)) {
+        if (quad.kind == Textured) {
+            group.texture = quad.texture;
+        }
+        group.kind = Textured;
         return;
     }
     if (group.kind != Mixed) {
@@ -349,7 +375,8 @@ void UiRenderer::Seal() {
     // painter's order holds wherever it shows. A window's quads stay above its backdrop's batch.
     _groups.clear();
     _quadGroup.clear();
-    const float mixedArea = MixedShare * float(_width) * float(_height);
+    const float mixedArea = MixedPixels;
+    const float spritePlainArea = SpritePlainShare * float(_width) * float(_height);
     size_t floor = 0;
     size_t layerStart = 0;
     for (size_t b = 0; b < _batches.size(); ++b) {
@@ -361,18 +388,34 @@ void UiRenderer::Seal() {
             const Vertex& a = _cut[size_t(v)];
             const Vertex& c = _cut[size_t(v) + 2];
             const Rect rect{a.x, a.y, c.x - a.x, c.y - a.y};
+            // The latest reachable batch of the same kind is best; then one of sprites and plain
+            // rectangles together (the plain ones read the page's white: one textured shader, no
+            // branches, so the badges' corners and middles go in one draw); a mixed batch last.
             size_t target = _groups.size();
+            size_t sprite = _groups.size();
+            size_t mixed = _groups.size();
+            const float area = rect.width * rect.height;
             for (size_t k = _groups.size(); k-- > floor;) {
                 const Group& group = _groups[k];
-                const bool same = group.batch.kind == batch.kind && group.batch.texture == batch.texture;
-                if (Joins(group.batch, batch) &&
-                    (same || group.area + rect.width * rect.height <= mixedArea)) {
+                const Fit fit = FitOf(group.batch, batch);
+                if (fit == Fit::Same) {
                     target = k;
                     break;
+                }
+                // Plain pixels drawn in a sprite batch pay for a texture read: a few (a badge's middle)
+                // are worth the draw call saved, a window's backdrop is not.
+                const float plainJoined = batch.kind == Plain ? area : group.area;
+                if (fit == Fit::Sprite && sprite == _groups.size() && plainJoined <= spritePlainArea) {
+                    sprite = k;
+                } else if (fit == Fit::Mixed && mixed == _groups.size() && group.area + area <= mixedArea) {
+                    mixed = k;
                 }
                 if (Overlap(group.bounds, rect)) {
                     break;
                 }
+            }
+            if (target == _groups.size()) {
+                target = sprite != _groups.size() ? sprite : mixed;
             }
             if (target == _groups.size()) {
                 Group group;
@@ -653,18 +696,25 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     return calls;
 }
 
-void UiRenderer::Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
-                      float edge, float soft) {
+void UiRenderer::Quad(const Rect& rect, Vector4 uv, const Color& color, Kind kind, GLuint texture, float edge,
+                      float soft) {
     if (color.a <= 0.002f || rect.width <= 0 || rect.height <= 0) {
         return;
     }
     if (_clipping && !Overlap(rect, _clip)) {
         return; // scrolled out of its mask
     }
+    if (!Overlap(rect, {0, 0, float(_width), float(_height)})) {
+        // Off the screen (a panel slid out of view): it would cost its vertices and triangle setup,
+        // which the software renderer does on this thread, for no pixel.
+        return;
+    }
     bool layer = false;
     bool opaque = false;
     if (kind == Plain) {
         texture = 0;
+        const Vector2 white = SpriteBaker::WhiteUv();
+        uv = {white.x, white.y, white.x, white.y};
         // Clipped, a quad covers no more than its clip.
         const Rect shown = _clipping ? Intersection(rect, _clip) : rect;
         const float x1 = shown.x + shown.width, y1 = shown.y + shown.height;

@@ -31,10 +31,11 @@ class SpriteBaker;
 // Between Begin and End the quads are only recorded, in batches that share a kind and a texture; End
 // streams the frame's vertices into one of a ring of reused buffers (one upload a frame, no new buffer
 // storage once the largest frame has been seen) and draws each batch with the shader of its kind, so a
-// plain rectangle costs no texture read and only glyphs pay for the distance field. An opaque plain
-// rectangle over the whole screen hides everything recorded before it: that is dropped, and covered()
-// tells the caller that the world behind needs no drawing. Smaller opaque plain rectangles (a card's
-// middle, a header) hide what lies under them too: they are drawn without blending, what was recorded
+// batch of plain rectangles costs no texture read and only glyphs pay for the distance field. Blended
+// plain rectangles among sprites join their textured batch, reading a white texel of the sprite page. An
+// opaque plain rectangle over the whole screen hides everything recorded before it: that is dropped, and
+// covered() tells the caller that the world behind needs no drawing. Smaller opaque plain rectangles (a
+// card's middle, a header) hide what lies under them too: they are drawn without blending, what was recorded
 // before them is drawn only around them (a backdrop, a shadow), and DrawOccluders() writes them into
 // the depth buffer so that the world drawn next skips their pixels.
 // A mask's clip rectangle is recorded with the batches it covers and cut by a scissor when they are
@@ -150,14 +151,17 @@ private:
     };
     static constexpr size_t StreamCount = 3;
 
-    // Whether a quad of `quad`'s batch may be drawn in the batch `group` (joined by Join).
-    static bool Joins(const Batch& group, const Batch& quad);
+    // How a quad of `quad`'s batch may be drawn in the batch `group` (joined by Join): not at all, as
+    // one of its own kind, as a sprite beside plain rectangles (one textured shader, no branches) or
+    // only in a mixed batch.
+    enum class Fit { None, Same, Sprite, Mixed };
+    static Fit FitOf(const Batch& group, const Batch& quad);
     static void Join(Batch& group, const Batch& quad);
 
     // Every quad goes through here: it joins the open batch or starts the next one. Glyphs cut their
     // distance field at `edge` (lower for outlines and shadows), softened over `soft` of it.
-    void Quad(const Rect& rect, const Vector4& uv, const Color& color, Kind kind, GLuint texture,
-              float edge = 0.5f, float soft = 0);
+    void Quad(const Rect& rect, Vector4 uv, const Color& color, Kind kind, GLuint texture, float edge = 0.5f,
+              float soft = 0);
     // Nine cells; those of `plainCells` (bit row * 3 + column from the bottom left, see
     // SpriteBaker::Region) read no texture.
     void Sliced(const Rect& rect, const Vector4& uv, const Vector4& borderPixels, const Vector4& borderUv,

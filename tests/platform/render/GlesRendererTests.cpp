@@ -265,6 +265,33 @@ TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
     EXPECT_LT(blended.r, 0.9f);
 }
 
+// Translucent badges with numbers (the flight's ring badges): their corners and plain middles go in one
+// textured draw, the middles reading the sprite page's white, and the numbers in one more.
+TEST_F(GlesRendererTest, TranslucentBadgesDrawInOneCallAndTheirNumbersInAnother) {
+    auto& root = Ui().transform();
+    for (int i = 0; i < 4; ++i) {
+        auto& badge = Element(root, {100 + 240.0f * float(i), 1000}, {200, 100});
+        auto* plate = badge.AddComponent<Image>();
+        plate->SetSprite(&UiSprites::Atlas(), UiSprites::RoundedPanel);
+        plate->SetType(Image::Type::Sliced);
+        plate->SetColor({Blue.r, Blue.g, Blue.b, 0.9f});
+        auto* number = Element(badge.transform(), {0, 0}, {200, 100}).AddComponent<Text>();
+        number->SetText(std::to_string(i + 7));
+        number->SetFontSize(60);
+        number->SetAlignment(TextAnchor::MiddleCenter);
+        number->SetColor(Color::White());
+    }
+    Frame();
+    auto picture = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 3) << "the sky, the badges, their numbers";
+    for (int i = 0; i < 4; ++i) {
+        const float x = 50 + 120.0f * float(i);
+        EXPECT_GT(picture.Count({x + 6, 520, 20, 10}, Blue, 0.12f), 180) << "badge " << i << "'s middle";
+        EXPECT_GT(picture.Count({x + 30, 505, 40, 40}, Color::White(), 0.2f), 40)
+            << "badge " << i << "'s number";
+    }
+}
+
 // What did not change is not drawn again: a frame the window shows already is skipped, a world at rest
 // is copied, and a window that costs more to draw than to lay on (a backdrop and a card do) is laid on
 // from its own layer over a moving world. Each looks as when drawn directly.
