@@ -70,11 +70,6 @@ std::string PolicyName(double policy) {
     return fmt::format("{:g}", policy);
 }
 
-double Number(const json& line, const char* key) {
-    auto found = line.find(key);
-    return found != line.end() && found->is_number() ? found->get<double>() : 0;
-}
-
 double Median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
@@ -100,9 +95,9 @@ Attempt ReadAttempt(const SweepRun& run, const json& line) {
     Attempt attempt;
     attempt.run = &run;
     attempt.won = line.value("result", "") == "completed";
-    attempt.live = int(Number(line, "live_planes"));
-    attempt.reward = Number(line, "reward");
-    attempt.coins = Number(line, "coins");
+    attempt.live = int(LineNumber(line, "live_planes"));
+    attempt.reward = LineNumber(line, "reward");
+    attempt.coins = LineNumber(line, "coins");
     auto pairs = [&](const char* key, auto& into) {
         auto found = line.find(key);
         if (found == line.end() || !found->is_array()) {
@@ -239,7 +234,7 @@ private:
                 if (!line.is_object() || !line.contains("index")) {
                     continue;
                 }
-                int index = int(Number(line, "index"));
+                int index = int(LineNumber(line, "index"));
                 levels[index].index = index;
                 levels[index].byPolicy[run.policy].push_back(ReadAttempt(run, line));
             }
@@ -822,6 +817,11 @@ void WriteSweepReport(const std::filesystem::path& file, const std::vector<Sweep
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+double LineNumber(const nlohmann::json& line, const char* key) {
+    auto found = line.find(key);
+    return found != line.end() && found->is_number() ? found->get<double>() : 0;
 }
 
 } // namespace App::Sim

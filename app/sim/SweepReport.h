@@ -18,6 +18,9 @@ struct SweepRun {
     std::string error;                  // why it did not, for the report
 };
 
+// A number of a sim JSON line (a level line or the summary): 0 when the line lacks it or holds no number.
+double LineNumber(const nlohmann::json& line, const char* key);
+
 // Writes the designers' balance report of a sweep: one self-contained HTML page with inline SVG charts.
 // `levelsFolder` holds the level files the runs played (for the maps). Throws std::runtime_error when the
 // file cannot be written.

@@ -8,11 +8,6 @@ namespace App::Sim {
 
 namespace {
 
-double TableNumber(const nlohmann::json& line, const char* key) {
-    auto found = line.find(key);
-    return found != line.end() && found->is_number() ? found->get<double>() : 0;
-}
-
 std::string StrengthLabel(double policy) {
     return fmt::format("{}", policy);
 }
@@ -43,18 +38,18 @@ SweepTable::SweepTable(const std::vector<SweepRun>& runs, std::vector<double> po
         }
         auto& row = _cells[size_t(policy - _policies.begin())];
         for (const nlohmann::json& line : run.levels) {
-            double index = TableNumber(line, "index");
+            double index = LineNumber(line, "index");
             if (index < 0 || index >= double(row.size())) {
                 continue;
             }
             Cell& cell = row[size_t(index)];
             ++cell.played;
-            cell.coins += TableNumber(line, "coins");
+            cell.coins += LineNumber(line, "coins");
             if (line.value("result", "") == "completed") {
                 ++cell.won;
-                double planes = TableNumber(line, "live_planes");
+                double planes = LineNumber(line, "live_planes");
                 cell.planes += planes;
-                cell.reward += TableNumber(line, "reward");
+                cell.reward += LineNumber(line, "reward");
                 cell.full += planes >= _groupSize ? 1 : 0;
             }
         }
