@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/net/Boxed.h"
 #include "platform/render/gles/SdlWindow.h"
+#include "support/OffscreenWindow.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,13 +22,7 @@ namespace Bench {
 
 inline Platform::Gles::SdlWindow* OpenWindow(Platform::Engine& engine, int width, int height,
                                              std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    Platform::Gles::SdlWindow::Settings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.hidden = true;
-    return Platform::Gles::SdlWindow::Open(engine, settings, error);
+    return Testing::OpenOffscreenWindow(engine, width, height, error);
 }
 
 // The folding of the first plane, done at once: it flies on as the folding scene's win does, from the

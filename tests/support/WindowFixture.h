@@ -4,6 +4,7 @@
 #include "platform/render/gles/GlesRenderer.h"
 #include "platform/render/gles/SdlWindow.h"
 #include "support/EngineFixture.h"
+#include "support/OffscreenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,8 @@ protected:
     Platform::Gles::SdlWindow* window = nullptr;
 
     void OpenWindow(int width = 540, int height = 960) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LP_NUM_THREADS", "2", 0);
-        Platform::Gles::SdlWindow::Settings settings;
-        settings.width = width;
-        settings.height = height;
-        settings.hidden = true;
         std::string error;
-        window = Platform::Gles::SdlWindow::Open(*engine, settings, error);
+        window = OpenOffscreenWindow(*engine, width, height, error);
         if (window == nullptr) {
             const char* ci = std::getenv("CI");
             if (ci != nullptr && std::string(ci) == "true") {
