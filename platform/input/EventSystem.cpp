@@ -111,8 +111,30 @@ void EventSystem::OnInput() {
     _queue.clear();
     for (const PointerInput& input : queue) {
         dispatched.Invoke(input);
-        Dispatch(input);
+        if (!Taken(input)) {
+            Dispatch(input);
+        }
     }
+}
+
+bool EventSystem::Taken(const PointerInput& input) {
+    switch (input.action) {
+    case PointerAction::Down: {
+        auto taker = _taker.lock();
+        _pressTaken = taker != nullptr && taker->TakesPress(input.position);
+        return _pressTaken;
+    }
+    case PointerAction::Move:
+        return _pressTaken;
+    case PointerAction::Up: {
+        const bool taken = _pressTaken;
+        _pressTaken = false;
+        return taken;
+    }
+    case PointerAction::Scroll:
+        return false;
+    }
+    return false;
 }
 
 void EventSystem::OnSceneUnloading(SceneContent&) {

@@ -5,6 +5,7 @@
 #include "platform/input/PointerEventData.h"
 #include "platform/input/Raycaster.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
     virtual bool IsInteractable() const = 0;
 };
 
+// Something drawn over the whole game that sees each press before the game does (the ads over it). A
+// press it takes, with the moves and the release that follow it, never reaches the game; the recorder
+// still sees them, so that a replay presses it again.
+class IPointerTaker {
+public:
+    virtual ~IPointerTaker() = default;
+    virtual bool TakesPress(const Vector2& position) = 0;
+};
+
 // Turns raw pointer input (from the window or a script) into pointer events on the topmost receiver,
 // and keeps the primary pointer's state for polling. Single touch: one pointer. Runs in the input
 // phase of the frame.
@@ -45,8 +55,10 @@ public:
     // Queued input is dispatched in the input phase of the frame (the next one when queued after it), in
     // order.
     void Enqueue(PointerInput input) { _queue.push_back(input); }
-    // Raised for every input as it is dispatched (a recorder listens).
+    // Raised for every input as it is dispatched (a recorder listens), taken or not.
     Event<PointerInput> dispatched;
+    // Held weakly: gone with its owner.
+    void SetPointerTaker(std::weak_ptr<IPointerTaker> taker) { _taker = std::move(taker); }
 
     // Polling of the primary pointer.
     bool pointerDownThisFrame() const { return _downThisFrame; }
@@ -63,6 +75,7 @@ public:
     void OnSceneUnloading(SceneContent& scene) override;
 
 private:
+    bool Taken(const PointerInput& input);
     void Dispatch(const PointerInput& input);
     void Press(const Vector2& position);
     void Move(const Vector2& position);
@@ -71,6 +84,8 @@ private:
 
     std::vector<IRaycaster*> _raycasters;
     std::vector<PointerInput> _queue;
+    std::weak_ptr<IPointerTaker> _taker;
+    bool _pressTaken = false;
     PointerEventData _pointer;
     bool _pressed = false;
     bool _downThisFrame = false;

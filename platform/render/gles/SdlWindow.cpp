@@ -13,10 +13,22 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace Platform::Gles {
+
+// The ads over the game take the presses on them, through the event system, so that a recording holds
+// them too.
+struct AdPresses final : IPointerTaker {
+    GlesRenderer* renderer = nullptr;
+    const int* width = nullptr;
+    const int* height = nullptr;
+    bool TakesPress(const Vector2& position) override {
+        return renderer != nullptr && renderer->ads().Press(position, *width, *height);
+    }
+};
 
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
@@ -24,7 +36,7 @@ struct SdlWindow::Handles {
     std::unique_ptr<GlesRenderer> renderer;
     int width = 1, height = 1; // drawable pixels
     bool pressed = false;
-    bool pressTakenByAd = false;
+    std::shared_ptr<AdPresses> adPresses = std::make_shared<AdPresses>();
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool visible = true;
@@ -114,6 +126,9 @@ SdlWindow* SdlWindow::Open(Engine& engine, const Settings& settings, std::string
     SDL_GL_SetSwapInterval(0);
     try {
         handles->renderer = std::make_unique<GlesRenderer>();
+        handles->adPresses->renderer = handles->renderer.get();
+        handles->adPresses->width = &handles->width;
+        handles->adPresses->height = &handles->height;
     } catch (const std::exception& failure) {
         error = failure.what();
         return nullptr;
@@ -201,19 +216,10 @@ Vector2 SdlWindow::ToScreen(float windowX, float windowY) const {
 }
 
 void SdlWindow::Pointer(int action, const Vector2& position) {
-    auto& ads = _handles->renderer->ads();
     if (action == 0) {
         _handles->pressed = true;
-        _handles->pressTakenByAd = ads.Press(position, _handles->width, _handles->height);
-        if (_handles->pressTakenByAd) {
-            return;
-        }
-    } else if (!_handles->pressed || _handles->pressTakenByAd) {
-        if (action == 2) {
-            _handles->pressed = false;
-            _handles->pressTakenByAd = false;
-        }
-        return;
+    } else if (!_handles->pressed) {
+        return; // the mouse moving with no button down
     }
     if (action == 2) {
         _handles->pressed = false;
@@ -227,6 +233,10 @@ void SdlWindow::Pointer(int action, const Vector2& position) {
 void SdlWindow::OnInput() {
     SDL_Event event;
     Engine& engine = Engine::Current();
+    // A script's presses (a replay) meet the ads as the player's did.
+    if (auto* events = engine.GetSystem<EventSystem>()) {
+        events->SetPointerTaker(_handles->adPresses);
+    }
     while (SDL_PollEvent(&event) != 0) {
         bool taken = false;
         auto& overlays = WindowOverlay::List();

@@ -89,6 +89,40 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameReceiver) {
     EXPECT_FALSE(events.pointerUpThisFrame());
 }
 
+// Takes presses on the bottom strip (as the banner ad does).
+struct StripTaker final : IPointerTaker {
+    bool TakesPress(const Vector2& position) override { return position.y < 20; }
+};
+
+TEST_F(EventSystemTest, APressTakenOverTheGameNeverReachesItYetIsSeenAsDispatched) {
+    auto* under = Widget<Probe>("Under", {0, 0}, {100, 100});
+    auto taker = std::make_shared<StripTaker>();
+    events.SetPointerTaker(taker);
+    std::vector<PointerAction> dispatched;
+    auto connection =
+        events.dispatched.Connect([&](const PointerInput& input) { dispatched.push_back(input.action); });
+
+    // Pressed on the strip and dragged up into the game: none of it is the game's, nor a later drag.
+    Pointer(PointerAction::Down, {50, 10});
+    Pointer(PointerAction::Move, {50, 60});
+    Pointer(PointerAction::Up, {50, 60});
+    EXPECT_TRUE(under->seen.empty());
+    EXPECT_FALSE(events.pointerPressed());
+    EXPECT_EQ(dispatched.size(), 3u) << "a recording must hold the presses the ads took";
+
+    // A press beside the strip is the game's as before.
+    Pointer(PointerAction::Down, {50, 50});
+    Pointer(PointerAction::Up, {50, 50});
+    EXPECT_EQ(under->seen, (Seen{"down", "up", "click"}));
+
+    // Gone with its owner: then the strip is the game's too.
+    taker.reset();
+    under->seen.clear();
+    Pointer(PointerAction::Down, {50, 10});
+    Pointer(PointerAction::Up, {50, 10});
+    EXPECT_EQ(under->seen, (Seen{"down", "up", "click"}));
+}
+
 TEST_F(EventSystemTest, DragBeginsPastTheThresholdUnlessTheHandlerSwitchesItOff) {
     struct Case {
         bool thresholdOff;
