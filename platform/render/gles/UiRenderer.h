@@ -79,6 +79,19 @@ public:
     float Cost(size_t firstBatch = 0) const;
     // The screen rectangle the batches from `firstBatch` on draw in (empty when they draw nothing).
     Rect Bounds(size_t firstBatch) const;
+    // Calls `visit(rect, opaque)` for every quad the batches from `firstBatch` on draw: its screen
+    // rectangle, and whether it covers that rectangle opaquely (a plain opaque quad, unclipped).
+    template <class Visit>
+    void ForEachQuad(size_t firstBatch, Visit&& visit) const {
+        for (size_t i = firstBatch; i < _batches.size(); ++i) {
+            const Batch& batch = _batches[i];
+            for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
+                const Vertex& a = _vertices[size_t(v)];
+                const Vertex& c = _vertices[size_t(v) + 2];
+                visit(Rect{a.x, a.y, c.x - a.x, c.y - a.y}, batch.opaque && !batch.clipped);
+            }
+        }
+    }
     // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
     // the near plane and without colour: a world drawn next with depth testing skips the pixels they
     // will cover. Returns the draw calls made.
@@ -88,6 +101,7 @@ public:
     int Draw(size_t firstBatch, size_t endBatch);
     // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
+    void ScratchDump() const; // SCRATCH
 
     // Every active graphic of a root canvas, in its drawing order.
     void DrawCanvas(const Canvas& canvas);

@@ -336,7 +336,8 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 4) << "the sky, the box, the opaque panels' depth and the layer";
+    EXPECT_EQ(window->lastDrawCalls(), 5) << "the sky, the box, the opaque panels' depth and the layer "
+                                             "(blended, and opaque over the card's middle)";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
