@@ -127,7 +127,8 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     int calls = 0;
     size_t triangles = 0;
     auto clear = [&] {
-        Color color = settings.skyHorizonColor;
+        // Under an interface that hides the screen the clear is its backdrop (the world is not drawn).
+        Color color = _ui.covered() ? _ui.cover() : settings.skyHorizonColor;
         if (dim) {
             const float a = dim->a;
             color = {color.r + (dim->r - color.r) * a, color.g + (dim->g - color.g) * a,
