@@ -9,20 +9,12 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gles/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Platform::Gles {
 namespace {
-
-// One triangle over the whole screen; texel centres land on pixel centres.
-const char* CompositeVertex = R"(#version 300 es
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vUv = corner * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
 
 const char* CompositeFragment = R"(#version 300 es
 precision mediump float;
@@ -31,6 +23,17 @@ in vec2 vUv;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uLayer, vUv);
+}
+)";
+
+// The layer laid on in pieces: rectangles in screen pixels; texel centres land on pixel centres.
+const char* PieceVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aPosition / uScreen;
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -90,10 +93,16 @@ void FrameCache::Target::Bind(int w, int h, bool withDepth) {
     glViewport(0, 0, w, h);
 }
 
-FrameCache::FrameCache() : _composite(CompositeVertex, CompositeFragment) {
-    _composite.Use();
-    glUniform1i(_composite.Uniform("uLayer"), 0);
+FrameCache::FrameCache() : _pieces(PieceVertex, CompositeFragment) {
+    _pieces.Use();
+    glUniform1i(_pieces.Uniform("uLayer"), 0);
     glUseProgram(0);
+    glBindVertexArray(_pieceArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _pieceBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 uint64_t FrameCache::CameraSignature(const Camera& camera, int width, int height) {
@@ -163,19 +172,117 @@ void FrameCache::ShowWorld(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
-void FrameCache::CompositeInterface() {
+void FrameCache::BeginCover(int width, int height) {
+    _coverWidth = width;
+    _coverHeight = height;
+    _columns = (width + Cell - 1) / Cell;
+    _rows = (height + Cell - 1) / Cell;
+    _cells.assign(size_t(_columns) * size_t(_rows), 0);
+}
+
+void FrameCache::Cover(const Rect& rect, bool opaque) {
+    if (rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    const float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+    // Every cell it touches holds something; those inside it wholly are opaque when it is.
+    const int c0 = std::max(0, int(std::floor(rect.x / Cell))),
+              r0 = std::max(0, int(std::floor(rect.y / Cell)));
+    const int c1 = std::min(_columns, int(std::ceil(x1 / Cell))),
+              r1 = std::min(_rows, int(std::ceil(y1 / Cell)));
+    for (int r = r0; r < r1; ++r) {
+        for (int c = c0; c < c1; ++c) {
+            // Bit 0: something blended over the cell or over part of it; bit 1: an opaque quad over all of
+            // it.
+            const float cx0 = float(c * Cell), cy0 = float(r * Cell);
+            const float cx1 = float(std::min((c + 1) * Cell, _coverWidth));
+            const float cy1 = float(std::min((r + 1) * Cell, _coverHeight));
+            const bool whole = opaque && rect.x <= cx0 && rect.y <= cy0 && x1 >= cx1 && y1 >= cy1;
+            _cells[size_t(r) * size_t(_columns) + size_t(c)] |= whole ? 2 : 1;
+        }
+    }
+}
+
+void FrameCache::EndCover() {
+    for (uint8_t& cell : _cells) {
+        cell = (cell & 2) != 0 ? 2 : cell; // opaque whatever lies over it
+    }
+    // Runs of equal cells along each row, then runs of equal rows of them, as few rectangles as that
+    // gives; the blended ones first, the opaque after them.
+    struct Run {
+        int c0, c1, r0, r1;
+    };
+    std::vector<Run> runs[2], open[2];
+    for (int r = 0; r < _rows; ++r) {
+        std::vector<Run> rowRuns[2];
+        for (int c = 0; c < _columns;) {
+            const uint8_t kind = _cells[size_t(r) * size_t(_columns) + size_t(c)];
+            int end = c + 1;
+            while (end < _columns && _cells[size_t(r) * size_t(_columns) + size_t(end)] == kind) {
+                ++end;
+            }
+            if (kind != 0) {
+                rowRuns[kind - 1].push_back({c, end, r, r + 1});
+            }
+            c = end;
+        }
+        for (int k = 0; k < 2; ++k) {
+            std::vector<Run> next;
+            for (Run& run : rowRuns[k]) {
+                auto same = std::find_if(open[k].begin(), open[k].end(),
+                                         [&](const Run& o) { return o.c0 == run.c0 && o.c1 == run.c1; });
+                if (same != open[k].end()) {
+                    run.r0 = same->r0;
+                    open[k].erase(same);
+                }
+                next.push_back(run);
+            }
+            runs[k].insert(runs[k].end(), open[k].begin(), open[k].end());
+            open[k] = std::move(next);
+        }
+    }
+    _pieceVertices.clear();
+    for (int k = 0; k < 2; ++k) {
+        runs[k].insert(runs[k].end(), open[k].begin(), open[k].end());
+        for (const Run& run : runs[k]) {
+            const float x0 = float(run.c0 * Cell), y0 = float(run.r0 * Cell);
+            const float x1 = float(std::min(run.c1 * Cell, _coverWidth));
+            const float y1 = float(std::min(run.r1 * Cell, _coverHeight));
+            _pieceVertices.insert(_pieceVertices.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        }
+        (k == 0 ? _blendedVertices : _opaqueVertices) = GLsizei(runs[k].size() * 6);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _pieceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_pieceVertices.size() * sizeof(float)), _pieceVertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+int FrameCache::CompositeCovered() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _composite.Use();
+    _pieces.Use();
+    glUniform2f(_pieces.Uniform("uScreen"), float(_coverWidth), float(_coverHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, interface.color);
-    glBindVertexArray(_empty);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(_pieceArray);
+    int calls = 0;
+    if (_blendedVertices > 0) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, _blendedVertices);
+        ++calls;
+    }
+    if (_opaqueVertices > 0) {
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, _blendedVertices, _opaqueVertices);
+        glEnable(GL_BLEND);
+        ++calls;
+    }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
+    return calls;
 }
 
 } // namespace Platform::Gles

@@ -2,9 +2,11 @@
 
 #include "platform/render/gles/GlObjects.h"
 #include "platform/render/gles/GlProgram.h"
+#include "platform/ui/Rect.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 class Camera;
@@ -30,7 +32,8 @@ private:
 
 // Copies of what earlier frames drew, for parts of a frame that would draw the same again: a world at
 // rest is drawn once more into a copy, which the frames after it copy to the window, and an unchanged
-// interface over a moving world is kept as a layer of its own. Needs a current context; main thread only.
+// interface over a moving world is kept as a layer of its own, laid on only where it holds anything. Needs a
+// current context; main thread only.
 class FrameCache {
 public:
     // Something the frame's pixels depend on, kept in a colour texture of the window's size.
@@ -56,15 +59,29 @@ public:
 
     // Copies the world's colours to the window's framebuffer (bound afterwards, without depth).
     void ShowWorld(int width, int height);
-    // Draws the interface layer (premultiplied colours) over the bound framebuffer.
-    void CompositeInterface();
+    // Where the interface layer holds anything, in cells of a grid over the screen: each quad drawn into
+    // it is noted (`Cover`, between `BeginCover` and `EndCover`), and the layer (premultiplied colours)
+    // is then laid on over the bound framebuffer in those cells alone (`CompositeCovered`, which returns
+    // its draw calls), without blending in the cells wholly under an opaque quad (the layer's pixels are
+    // opaque there whatever lies over them).
+    void BeginCover(int width, int height);
+    void Cover(const Rect& rect, bool opaque);
+    void EndCover();
+    int CompositeCovered();
 
     Target world;     // the world as the camera saw it
     Target interface; // the interface alone, over nothing
 
 private:
-    GlProgram _composite;
-    GlVertexArray _empty;
+    static constexpr int Cell = 16; // pixels
+
+    GlProgram _pieces;
+    GlBuffer _pieceBuffer;
+    GlVertexArray _pieceArray;
+    int _columns = 0, _rows = 0, _coverWidth = 0, _coverHeight = 0;
+    std::vector<uint8_t> _cells; // per cell: 0 nothing, 1 laid on blended, 2 laid on opaque
+    std::vector<float> _pieceVertices;
+    GLsizei _blendedVertices = 0, _opaqueVertices = 0;
 };
 
 } // namespace Platform::Gles

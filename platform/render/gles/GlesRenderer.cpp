@@ -127,7 +127,8 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     int calls = 0;
     size_t triangles = 0;
     auto clear = [&] {
-        Color color = settings.skyHorizonColor;
+        // Under an interface that hides the screen the clear is its backdrop (the world is not drawn).
+        Color color = _ui.covered() ? _ui.cover() : settings.skyHorizonColor;
         if (dim) {
             const float a = dim->a;
             color = {color.r + (dim->r - color.r) * a, color.g + (dim->g - color.g) * a,
@@ -199,21 +200,15 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 _cache.interface.valid = true;
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, width, height);
+                // Without its backdrop the window's layer is clear but for the window's own quads (the
+                // card, the banner at the foot, a counter at the top): it is laid on only where they are,
+                // and without blending where they are opaque.
+                _cache.BeginCover(width, height);
+                _ui.ForEachQuad(layerStart,
+                                [&](const Rect& rect, bool opaque) { _cache.Cover(rect, opaque); });
+                _cache.EndCover();
             }
-            if (dim) {
-                // Without its backdrop the window's layer is clear around the window: only the
-                // window's own rectangle is laid on.
-                const Rect bounds = _ui.Bounds(layerStart);
-                const int x0 = std::max(0, int(std::floor(bounds.x)));
-                const int y0 = std::max(0, int(std::floor(bounds.y)));
-                const int x1 = std::min(width, int(std::ceil(bounds.x + bounds.width)));
-                const int y1 = std::min(height, int(std::ceil(bounds.y + bounds.height)));
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-            }
-            _cache.CompositeInterface();
-            glDisable(GL_SCISSOR_TEST);
-            calls += 1;
+            calls += _cache.CompositeCovered();
         } else {
             if (!sameInterface) {
                 _cache.interface.valid = false;

@@ -234,6 +234,9 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     s.Add(_width);
     s.Add(_height);
     s.Add(_dimmed && firstBatch >= _layerStart);
+    if (firstBatch == 0 && _covered) {
+        s.Add(_cover);
+    }
     if (firstBatch < _batches.size()) {
         const size_t first = size_t(_batches[firstBatch].first);
         const size_t end = size_t(_batches.back().first + _batches.back().count);
@@ -722,11 +725,16 @@ void UiRenderer::Quad(const Rect& rect, Vector4 uv, const Color& color, Kind kin
         opaque =
             color.a >= 0.999f && shown.width * shown.height >= OccluderShare * float(_width) * float(_height);
         if (wholeScreen && opaque) {
-            // Nothing drawn so far shows through this one.
+            // Nothing drawn so far shows through this one, nor is it drawn: the frame is cleared to it.
             _vertices.clear();
             _batches.clear();
             _occluders.clear();
             _covered = true;
+            _cover = color;
+            _layerStart = 0;
+            _holdingBackdrop = _holder;
+            _backdrop = Backdrop{color, 0, 0, false};
+            return;
         }
 
         // A window's backdrop: the window begins here.

@@ -33,14 +33,14 @@ class SpriteBaker;
 // storage once the largest frame has been seen) and draws each batch with the shader of its kind, so a
 // batch of plain rectangles costs no texture read and only glyphs pay for the distance field. Blended
 // plain rectangles among sprites join their textured batch, reading a white texel of the sprite page. An
-// opaque plain rectangle over the whole screen hides everything recorded before it: that is dropped, and
-// covered() tells the caller that the world behind needs no drawing. Smaller opaque plain rectangles (a
-// card's middle, a header) hide what lies under them too: they are drawn without blending, what was recorded
-// before them is drawn only around them (a backdrop, a shadow), and DrawOccluders() writes them into
-// the depth buffer so that the world drawn next skips their pixels.
-// A mask's clip rectangle is recorded with the batches it covers and cut by a scissor when they are
-// drawn. While drawing, blending is on (off for opaque batches) and depth testing off. Needs a current
-// context.
+// opaque plain rectangle over the whole screen hides everything recorded before it: that is dropped, the
+// rectangle itself is not drawn, and covered() tells the caller to clear the frame to its colour instead
+// (a whole screen of pixels fewer) and that the world behind needs no drawing. Smaller opaque plain
+// rectangles (a card's middle, a header) hide what lies under them too: they are drawn without blending, what
+// was recorded before them is drawn only around them (a backdrop, a shadow), and DrawOccluders() writes them
+// into the depth buffer so that the world drawn next skips their pixels. A mask's clip rectangle is recorded
+// with the batches it covers and cut by a scissor when they are drawn. While drawing, blending is on (off for
+// opaque batches) and depth testing off. Needs a current context.
 class UiRenderer {
 public:
     UiRenderer(FontAtlas& font, SpriteBaker& sprites);
@@ -53,8 +53,10 @@ public:
     // recorded after it only the parts around them are kept, since nothing else of it would show. Under
     // a window whose backdrop holds what lies beneath, that is cut only by what lies beneath too.
     void Seal();
-    // Whether an opaque layer recorded since Begin hides the whole screen.
+    // Whether an opaque plain rectangle recorded since Begin hides the whole screen, and its colour: it
+    // is not drawn, the caller clears the frame to it instead.
     bool covered() const { return _covered; }
+    const Color& cover() const { return _cover; }
     // The first batch of the topmost window: from its backdrop (a plain rectangle over the whole screen,
     // translucent or not) up. 0 when there is none: then the whole interface counts as one layer.
     size_t layerStart() const { return _layerStart; }
@@ -79,6 +81,19 @@ public:
     float Cost(size_t firstBatch = 0) const;
     // The screen rectangle the batches from `firstBatch` on draw in (empty when they draw nothing).
     Rect Bounds(size_t firstBatch) const;
+    // Calls `visit(rect, opaque)` for every quad the batches from `firstBatch` on draw: its screen
+    // rectangle, and whether it covers that rectangle opaquely (a plain opaque quad, unclipped).
+    template <class Visit>
+    void ForEachQuad(size_t firstBatch, Visit&& visit) const {
+        for (size_t i = firstBatch; i < _batches.size(); ++i) {
+            const Batch& batch = _batches[i];
+            for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
+                const Vertex& a = _vertices[size_t(v)];
+                const Vertex& c = _vertices[size_t(v) + 2];
+                visit(Rect{a.x, a.y, c.x - a.x, c.y - a.y}, batch.opaque && !batch.clipped);
+            }
+        }
+    }
     // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
     // the near plane and without colour: a world drawn next with depth testing skips the pixels they
     // will cover. Returns the draw calls made.
@@ -88,6 +103,7 @@ public:
     int Draw(size_t firstBatch, size_t endBatch);
     // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
+    void ScratchDump() const; // SCRATCH
 
     // Every active graphic of a root canvas, in its drawing order.
     void DrawCanvas(const Canvas& canvas);
@@ -189,6 +205,7 @@ private:
     std::vector<Graphic*> _graphics;
     int _width = 1, _height = 1;
     bool _covered = false;
+    Color _cover;
     size_t _layerStart = 0;
     uint64_t _holdingBackdrop = 0;
     Backdrop _backdrop;

@@ -336,7 +336,8 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 4) << "the sky, the box, the opaque panels' depth and the layer";
+    EXPECT_EQ(window->lastDrawCalls(), 5) << "the sky, the box, the opaque panels' depth and the layer "
+                                             "(blended, and opaque over the card's middle)";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
@@ -458,6 +459,34 @@ TEST_F(GlesRendererTest, OpaquePanelsKeepWhatTheyHideUndrawnAndLookTheSame) {
     EXPECT_GT(hidden.Count({150, 320, 240, 300}, white, 0.01f), 240 * 300 * 9 / 10) << "the card's middle";
     const Color dimmedSky = hidden.At(5, 950);
     EXPECT_LT(hidden.Count({60, 420, 38, 110}, dimmedSky, 0.05f), 38 * 110 / 2) << "the coin's visible half";
+}
+
+// An opaque plain panel over the whole screen hides everything recorded before it, the world too, and is
+// not drawn itself: the frame is cleared to its colour. What lies over it draws as before, and a new
+// colour of it makes a new frame.
+TEST_F(GlesRendererTest, AnOpaqueScreenIsTheClearAndWhatLiesOverItStillDraws) {
+    Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 3);
+    auto& root = Ui().transform();
+    Element(root, {100, 1300}, {300, 300}).AddComponent<Image>()->SetColor(Red); // hidden under the sky
+    auto* sky = Element(root, {-10, -10}, {1100, 1940}).AddComponent<Image>();
+    sky->SetColor(Blue);
+    const Color green{0.2f, 0.8f, 0.3f};
+    Element(root, {0, 0}, {1080, 500}).AddComponent<Image>()->SetColor(green); // an opaque ground
+    Element(root, {400, 1200}, {200, 200}).AddComponent<Image>()->SetColor({1, 1, 1, 0.5f});
+    auto& renderer = window->renderer();
+    auto picture = Capture();
+    EXPECT_EQ(renderer.lastTriangles(), 0u) << "the world is hidden";
+    EXPECT_EQ(window->lastDrawCalls(), 2) << "the ground and the badge: the sky is the clear";
+    EXPECT_EQ(picture.Count({0, 0, 540, 960}, Red, 0.1f), 0) << "nothing under the sky shows";
+    EXPECT_EQ(picture.Count({10, 850, 100, 100}, Blue, 0.01f), 100 * 100) << "the sky";
+    EXPECT_EQ(picture.Count({10, 10, 100, 100}, green, 0.01f), 100 * 100) << "the ground";
+    const Color half{(Blue.r + 1) / 2, (Blue.g + 1) / 2, (Blue.b + 1) / 2};
+    EXPECT_EQ(picture.Count({210, 610, 80, 80}, half, 0.02f), 80 * 80) << "the badge over the sky";
+
+    const uint64_t blueSky = renderer.lastSignature();
+    sky->SetColor(Red);
+    EXPECT_NE(renderer.Render(540, 960, blueSky), -1) << "a new colour of the sky is a new frame";
+    EXPECT_EQ(Capture().Count({10, 850, 100, 100}, Red, 0.01f), 100 * 100) << "the sky, red now";
 }
 
 // A menu's backdrop holds what lies beneath it: under a camera at rest, the world and the interface
