@@ -52,6 +52,18 @@ const LabelCache::Entry* LabelCache::Find(uint64_t key) {
     return &it->second;
 }
 
+const LabelCache::Entry* LabelCache::FindLook(uint64_t look) {
+    auto it = _looks.find(look);
+    if (it == _looks.end()) {
+        return nullptr;
+    }
+    const Entry* entry = Find(it->second);
+    if (entry == nullptr) {
+        _looks.erase(it); // its page was emptied
+    }
+    return entry;
+}
+
 bool LabelCache::Settled(uint64_t key) {
     auto [it, added] = _sightings.try_emplace(key, Sighting{_frame, _frame});
     Sighting& seen = it->second;
@@ -87,14 +99,18 @@ bool LabelCache::Place(size_t index, int width, int height, int& x, int& y) {
 void LabelCache::Empty(size_t index) {
     Page& page = _pages[index];
     for (uint64_t key : page.keys) {
-        _entries.erase(key);
+        auto it = _entries.find(key);
+        if (auto look = _looks.find(it->second.look); look != _looks.end() && look->second == key) {
+            _looks.erase(look);
+        }
+        _entries.erase(it);
     }
     page.keys.clear();
     page.shelves.clear();
     page.top = LabelFirstRow;
 }
 
-const LabelCache::Entry* LabelCache::Add(uint64_t key, const Rect& ink, Vector2 origin) {
+const LabelCache::Entry* LabelCache::Add(uint64_t key, uint64_t look, const Rect& ink, Vector2 origin) {
     const int width = int(ink.width) + 2 * Margin, height = int(ink.height) + 2 * Margin;
     if (width > PageSize || height > PageSize - LabelFirstRow || ink.width <= 0 || ink.height <= 0) {
         return nullptr;
@@ -145,7 +161,9 @@ const LabelCache::Entry* LabelCache::Add(uint64_t key, const Rect& ink, Vector2 
     entry.ink = ink;
     entry.origin = origin;
     entry.used = _frame;
+    entry.look = look;
     _sightings.erase(key);
+    _looks[look] = key;
     ++_adds;
     return &entry;
 }

@@ -34,6 +34,7 @@ public:
         Rect ink;                  // where it was drawn on the screen (whole pixels)
         Vector2 origin{0, 0};      // the corner of the box it was laid out in then
         uint64_t used = 0;         // the frame it was last drawn in
+        uint64_t look = 0;
     };
 
     LabelCache() = default;
@@ -44,13 +45,15 @@ public:
     void BeginFrame();
     // The label of `key` when it is drawn in the cache (it counts as drawn this frame); null otherwise.
     const Entry* Find(uint64_t key);
+    // The latest picture of a look (`look` as given to Add) wherever it was drawn; null when none.
+    const Entry* FindLook(uint64_t look);
     // Notes that the label of `key` is drawn this frame; whether it has looked the same long enough to be
     // worth drawing into the cache.
     bool Settled(uint64_t key);
-    // Room for the label of `key` covering `ink` (whole screen pixels), laid out in a box whose corner is
-    // `origin`; null when it does not fit (too large, or every page used this frame). Its texels are
-    // the caller's to fill, this frame.
-    const Entry* Add(uint64_t key, const Rect& ink, Vector2 origin);
+    // Room for the label of `key` (a picture of `look`) covering `ink` (whole screen pixels), laid out in a
+    // box whose corner is `origin`; null when it does not fit (too large, or every page used this frame). Its
+    // texels are the caller's to fill, this frame.
+    const Entry* Add(uint64_t key, uint64_t look, const Rect& ink, Vector2 origin);
 
     GLuint texture(size_t page) const { return _pages[page].texture; }
     GLuint framebuffer(size_t page) const { return _pages[page].framebuffer; }
@@ -86,6 +89,7 @@ private:
     std::vector<Page> _pages;
     std::unordered_map<uint64_t, Entry> _entries;
     std::unordered_map<uint64_t, Sighting> _sightings;
+    std::unordered_map<uint64_t, uint64_t> _looks; // a look's latest picture (its key)
     uint64_t _frame = 1;
     unsigned _adds = 0;
 };

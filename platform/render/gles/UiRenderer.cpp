@@ -1018,20 +1018,36 @@ void UiRenderer::DrawLook(const Look& look) {
                  look.style);
         return;
     }
+    // A picture lands on the very pixels its glyphs would only where its box falls as far between pixels
+    // as it did (lines sit on whole pixels): a label at rest is drawn from a picture made where it is,
+    // one that moves (a badge over a plane) from the picture of its look, moved by whole pixels.
     const uint64_t key = KeyOf(look);
-    if (const LabelCache::Entry* entry = _labels.Find(key)) {
+    Gles::Signature placed;
+    placed.Add(key);
+    placed.Add(look.box.x - std::floor(look.box.x));
+    placed.Add(look.box.y - std::floor(look.box.y));
+    const uint64_t here = placed.value();
+    if (const LabelCache::Entry* entry = _labels.Find(here)) {
         DrawCached(*entry, look.box.min());
+        return;
+    }
+    const bool lookSettled = _labels.Settled(key);
+    const bool settledHere = _labels.Settled(here);
+    const LabelCache::Entry* elsewhere = _labels.FindLook(key);
+    if (elsewhere != nullptr && !settledHere) {
+        DrawCached(*elsewhere, look.box.min());
         return;
     }
     const TextLayout layout =
         LayoutText(font, look.face, look.text, look.box, look.pixelSize, look.alignment, look.fit);
-    if (_labels.Settled(key) && CacheLabel(key, layout, look.style, look.box.min())) {
+    if ((settledHere || lookSettled) && CacheLabel(here, key, layout, look.style, look.box.min())) {
         return;
     }
     DrawText(layout, look.style);
 }
 
-bool UiRenderer::CacheLabel(uint64_t key, const TextLayout& layout, const TextStyle& style, Vector2 origin) {
+bool UiRenderer::CacheLabel(uint64_t key, uint64_t look, const TextLayout& layout, const TextStyle& style,
+                            Vector2 origin) {
     if (layout.quads.empty()) {
         return false;
     }
@@ -1048,7 +1064,7 @@ bool UiRenderer::CacheLabel(uint64_t key, const TextLayout& layout, const TextSt
     }
     const Rect ink{std::floor(x0), std::floor(y0), std::ceil(x1) - std::floor(x0),
                    std::ceil(y1) - std::floor(y0)};
-    const LabelCache::Entry* entry = _labels.Add(key, ink, origin);
+    const LabelCache::Entry* entry = _labels.Add(key, look, ink, origin);
     if (entry == nullptr) {
         return false;
     }

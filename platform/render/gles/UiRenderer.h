@@ -196,9 +196,10 @@ private:
     // color, edge, soft)`.
     template <class Emit>
     void GlyphPasses(const TextLayout& layout, const TextStyle& style, Emit&& emit) const;
-    // Makes room for a laid-out label in the cache, records its drawing there for Seal and draws it from
-    // there; false when it does not fit.
-    bool CacheLabel(uint64_t key, const TextLayout& layout, const TextStyle& style, Vector2 origin);
+    // Makes room for a laid-out label in the cache (under `key`, a picture of `look`), records its drawing
+    // there for Seal and draws it from there; false when it does not fit.
+    bool CacheLabel(uint64_t key, uint64_t look, const TextLayout& layout, const TextStyle& style,
+                    Vector2 origin);
     void DrawCached(const LabelCache::Entry& entry, Vector2 origin);
     // Draws the labels recorded for the cache into its pages (before anything of the frame is drawn).
     void DrawIntoCache();

@@ -664,9 +664,9 @@ TEST_F(GlesRendererTest, ACachedLabelLooksAsItsGlyphsDrewIt) {
     }
 }
 
-// A label is cached once its look held for two frames: a number counting up every frame never is. Moved,
-// a cached label goes on from the cache; a new look (a colour, a size, an alignment, an outline) settles
-// afresh.
+// A label is cached once its look held for two frames: a number counting up every frame never is. Moving,
+// a cached label goes on from the cache, and at rest it gets a picture made where it is; a new look (a
+// colour, a size, an alignment, an outline) settles afresh.
 TEST_F(GlesRendererTest, LabelsAreCachedOnceTheirLookSettles) {
     auto& root = Ui().transform();
     auto& holder = Element(root, {200, 1000}, {400, 200});
@@ -685,8 +685,9 @@ TEST_F(GlesRendererTest, LabelsAreCachedOnceTheirLookSettles) {
     auto& rect = static_cast<RectTransform&>(holder.transform());
     rect.SetAnchoredPosition({231, 1017});
     Frame();
-    EXPECT_EQ(ui.labels().adds(), adds) << "moved, it is drawn from the cache still";
+    EXPECT_EQ(ui.labels().adds(), adds) << "moving, it is drawn from its look's picture";
     auto moved = Capture();
+    EXPECT_EQ(ui.labels().adds(), adds + 1) << "at rest half a pixel over, it gets a picture made there";
     EXPECT_GT(moved.Count({115, 508, 200, 100}, Color::White(), 0.1f), 300) << "drawn where it went";
     EXPECT_EQ(moved.Count({0, 0, 540, 500}, Color::White(), 0.1f), 0);
 
@@ -705,9 +706,9 @@ TEST_F(GlesRendererTest, LabelsAreCachedOnceTheirLookSettles) {
     for (size_t i = 0; i < std::size(changes); ++i) {
         changes[i]();
         Frame();
-        EXPECT_EQ(ui.labels().adds(), adds + i) << "change " << i << " was seen once";
+        EXPECT_EQ(ui.labels().adds(), adds + 1 + i) << "change " << i << " was seen once";
         Frame();
-        EXPECT_EQ(ui.labels().adds(), adds + i + 1) << "change " << i;
+        EXPECT_EQ(ui.labels().adds(), adds + 2 + i) << "change " << i;
     }
 }
 
@@ -719,13 +720,14 @@ TEST_F(GlesRendererTest, TheLabelCacheKeepsToItsPages) {
     uint64_t key = 1;
     for (int frame = 0; frame < 200; ++frame) {
         cache.BeginFrame();
-        ASSERT_NE(cache.Add(key++, ink, {0, 0}), nullptr) << "frame " << frame;
+        ASSERT_NE(cache.Add(key, key, ink, {0, 0}), nullptr) << "frame " << frame;
+        ++key;
         EXPECT_LE(cache.pageCount(), Gles::LabelCache::MaxPages);
     }
     // One frame drawing more than the pages hold: the labels drawn this frame all stay.
     cache.BeginFrame();
     std::vector<uint64_t> drawn;
-    while (cache.Add(key, ink, {0, 0}) != nullptr) {
+    while (cache.Add(key, key, ink, {0, 0}) != nullptr) {
         drawn.push_back(key++);
         ASSERT_LT(drawn.size(), 100u);
     }
@@ -733,7 +735,7 @@ TEST_F(GlesRendererTest, TheLabelCacheKeepsToItsPages) {
     for (uint64_t k : drawn) {
         EXPECT_NE(cache.Find(k), nullptr) << k;
     }
-    EXPECT_EQ(cache.Add(key, {0, 0, 2000, 100}, {0, 0}), nullptr) << "wider than a page";
+    EXPECT_EQ(cache.Add(key, key, {0, 0, 2000, 100}, {0, 0}), nullptr) << "wider than a page";
 }
 
 TEST_F(GlesRendererTest, TextLaidOutAnywhereDrawsThroughAMatrixWithItsOutline) {
