@@ -64,14 +64,14 @@ const LabelCache::Entry* LabelCache::FindLook(uint64_t look) {
     return entry;
 }
 
-bool LabelCache::Settled(uint64_t key) {
+bool LabelCache::Settled(uint64_t key, int frames) {
     auto [it, added] = _sightings.try_emplace(key, Sighting{_frame, _frame});
     Sighting& seen = it->second;
     if (!added && seen.last + 1 < _frame) {
         seen.first = _frame; // not drawn in between: it settles afresh
     }
     seen.last = _frame;
-    return _frame - seen.first + 1 >= uint64_t(SettleFrames);
+    return _frame - seen.first + 1 >= uint64_t(frames);
 }
 
 bool LabelCache::Place(size_t index, int width, int height, int& x, int& y) {

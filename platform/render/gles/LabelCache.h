@@ -24,6 +24,9 @@ public:
     // A label is drawn into the cache once it looked the same for this many frames in a row: until then
     // (a number counting up) it is drawn glyph by glyph.
     static constexpr int SettleFrames = 2;
+    // A label drawn from the picture of its look made elsewhere (a few pixels off, moved by whole pixels)
+    // gets one made where it is once it stayed there this many frames.
+    static constexpr int RestFrames = 30;
     // A page none of whose labels was drawn for this many frames is emptied before a new page is made.
     static constexpr uint64_t StaleFrames = 120;
 
@@ -47,9 +50,9 @@ public:
     const Entry* Find(uint64_t key);
     // The latest picture of a look (`look` as given to Add) wherever it was drawn; null when none.
     const Entry* FindLook(uint64_t look);
-    // Notes that the label of `key` is drawn this frame; whether it has looked the same long enough to be
-    // worth drawing into the cache.
-    bool Settled(uint64_t key);
+    // Notes that the label of `key` is drawn this frame; whether it has now been drawn in `frames` frames
+    // in a row (long enough to be worth drawing into the cache).
+    bool Settled(uint64_t key, int frames);
     // Room for the label of `key` (a picture of `look`) covering `ink` (whole screen pixels), laid out in a
     // box whose corner is `origin`; null when it does not fit (too large, or every page used this frame). Its
     // texels are the caller's to fill, this frame.

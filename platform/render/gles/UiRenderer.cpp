@@ -222,7 +222,7 @@ void UiRenderer::SetUpStream(Stream& stream) {
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
 }
 
-UiRenderer::~UiRenderer() = default;
+UiRenderer::~UiRenderer() {}
 
 void UiRenderer::Begin(int width, int height) {
     _width = std::max(width, 1);
@@ -1031,9 +1031,12 @@ void UiRenderer::DrawLook(const Look& look) {
         DrawCached(*entry, look.box.min());
         return;
     }
-    const bool lookSettled = _labels.Settled(key);
-    const bool settledHere = _labels.Settled(here);
+    // Drawn from its look's picture, it waits longer for one of its own: a moving label stands still for
+    // a frame or two now and then (the game's steps and the frames fall apart), which is no rest.
     const LabelCache::Entry* elsewhere = _labels.FindLook(key);
+    const bool lookSettled = _labels.Settled(key, LabelCache::SettleFrames);
+    const bool settledHere =
+        _labels.Settled(here, elsewhere != nullptr ? LabelCache::RestFrames : LabelCache::SettleFrames);
     if (elsewhere != nullptr && !settledHere) {
         DrawCached(*elsewhere, look.box.min());
         return;

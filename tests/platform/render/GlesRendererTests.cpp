@@ -686,6 +686,10 @@ TEST_F(GlesRendererTest, LabelsAreCachedOnceTheirLookSettles) {
     rect.SetAnchoredPosition({231, 1017});
     Frame();
     EXPECT_EQ(ui.labels().adds(), adds) << "moving, it is drawn from its look's picture";
+    for (int i = 2; i < Gles::LabelCache::RestFrames; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(ui.labels().adds(), adds) << "still for a few frames only, it keeps to its look's picture";
     auto moved = Capture();
     EXPECT_EQ(ui.labels().adds(), adds + 1) << "at rest half a pixel over, it gets a picture made there";
     EXPECT_GT(moved.Count({115, 508, 200, 100}, Color::White(), 0.1f), 300) << "drawn where it went";
