@@ -1013,7 +1013,8 @@ uint64_t UiRenderer::KeyOf(const Look& look) const {
 
 void UiRenderer::DrawLook(const Look& look) {
     const SdfFont& font = _font.font();
-    if (!_caching) {
+    if (!_caching || look.pixelSize < 1) {
+        // A label shrunk to nothing (a scale of 0 before it pops up) has no picture worth keeping.
         DrawText(LayoutText(font, look.face, look.text, look.box, look.pixelSize, look.alignment, look.fit),
                  look.style);
         return;
