@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace Platform::Gles {
@@ -61,7 +62,11 @@ out vec4 fragColor;
 void main() {
     vec4 color = vColor;
 #if KIND == 0
-    color *= texture(uTexture, vUv);
+    // A cached label's texels hold premultiplied colours (its vertices say so: vEdge.y is 1): back to
+    // plain ones here, after filtering.
+    vec4 texel = texture(uTexture, vUv);
+    texel.rgb /= mix(1.0, max(texel.a, 1.0 / 255.0), vEdge.y);
+    color *= texel;
     color.rgb = mix(color.rgb, uDim.rgb, uDim.a);
 #elif KIND == 1
     // Glyphs: the texture holds a distance field, cut at the vertex's level (lower for outlines and
@@ -73,7 +78,9 @@ void main() {
     // Every kind at once, each quad as its own kind draws it: one draw for a whole interface of badges,
     // labels and icons, whose kinds interleave where they overlap.
     if (vKind < 0.5) {
-        color *= texture(uTexture, vUv);
+        vec4 texel = texture(uTexture, vUv);
+        texel.rgb /= mix(1.0, max(texel.a, 1.0 / 255.0), vEdge.y);
+        color *= texel;
         color.rgb = mix(color.rgb, uDim.rgb, uDim.a);
     } else if (vKind < 1.5) {
         float distance = texture(uFont, vUv).r;
@@ -189,26 +196,33 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sp
     _depthOnly.program.Use();
     _depthOnly.screen = _depthOnly.program.Uniform("uScreen");
     glUseProgram(0);
-    const GLsizei stride = sizeof(Vertex);
     for (Stream& stream : _streams) {
-        glBindVertexArray(stream.array);
-        glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+        SetUpStream(stream);
     }
+    SetUpStream(_pageStream);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const char* caching = std::getenv("TOLVANE_LABEL_CACHE");
+    _caching = caching == nullptr || std::string_view(caching) != "0";
 }
 
-UiRenderer::~UiRenderer() = default;
+void UiRenderer::SetUpStream(Stream& stream) {
+    const GLsizei stride = sizeof(Vertex);
+    glBindVertexArray(stream.array);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+}
+
+UiRenderer::~UiRenderer() {}
 
 void UiRenderer::Begin(int width, int height) {
     _width = std::max(width, 1);
@@ -227,6 +241,9 @@ void UiRenderer::Begin(int width, int height) {
     _occluderVertices = 0;
     _uploaded = 0;
     _clipping = false;
+    _labels.BeginFrame();
+    _pageVertices.clear();
+    _pending.clear();
 }
 
 uint64_t UiRenderer::Signature(size_t firstBatch) const {
@@ -237,6 +254,7 @@ uint64_t UiRenderer::Signature(size_t firstBatch) const {
     if (firstBatch == 0 && _covered) {
         s.Add(_cover);
     }
+    s.Add(_labels.adds()); // a label drawn into a page may take the texels of one that left it
     if (firstBatch < _batches.size()) {
         const size_t first = size_t(_batches[firstBatch].first);
         const size_t end = size_t(_batches.back().first + _batches.back().count);
@@ -269,22 +287,6 @@ float UiRenderer::Cost(size_t firstBatch) const {
         }
     }
     return cost / (float(_width) * float(_height));
-}
-
-Rect UiRenderer::Bounds(size_t firstBatch) const {
-    float x0 = float(_width), y0 = float(_height), x1 = 0, y1 = 0;
-    for (size_t i = firstBatch; i < _batches.size(); ++i) {
-        const Batch& batch = _batches[i];
-        for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
-            const Vertex& a = _vertices[size_t(v)];
-            const Vertex& c = _vertices[size_t(v) + 2];
-            x0 = std::min(x0, a.x);
-            y0 = std::min(y0, a.y);
-            x1 = std::max(x1, c.x);
-            y1 = std::max(y1, c.y);
-        }
-    }
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 UiRenderer::Fit UiRenderer::FitOf(const Batch& group, const Batch& quad) {
@@ -346,6 +348,7 @@ void UiRenderer::Seal() {
         return;
     }
     _sealed = true;
+    DrawIntoCache();
     _cut.clear();
     // Occluders are in recording order. Under a window that holds what lies beneath, the beneath is
     // drawn once and kept while the window changes: only occluders beneath it may cut it.
@@ -888,51 +891,9 @@ void UiRenderer::DrawImage(const Image& image) {
     Quad(screen, region->uv, color, Textured, region->texture);
 }
 
-void UiRenderer::DrawLabel(const Text& text) {
-    const RectTransform* rect = text.rectTransform();
-    if (rect == nullptr || text.text().empty()) {
-        return;
-    }
-    Color fill = text.drawnColor();
-    if (fill.a <= 0.002f) {
-        return;
-    }
-    const float unit = UnitScale(*rect);
-    TextFit fit;
-    fit.minPixelSize = float(text.minFontSize()) * unit;
-    fit.ellipsis = text.ellipsis();
-    TextLayout layout = LayoutText(_font.font(), int(text.face()), text.text(), rect->screenRect(),
-                                   float(text.fontSize()) * unit, text.alignment(), fit);
-    // Outline and shadow fade with the text.
-    const float opacity = text.color().a > 1e-4f ? fill.a / text.color().a : 0.0f;
-    TextStyle style;
-    style.fill = fill;
-    style.outline = text.outlineColor();
-    style.outline.a *= opacity;
-    style.outlineWidth = text.outlineWidth() * unit;
-    style.shadow = text.shadowColor();
-    style.shadow.a *= opacity;
-    style.shadowOffset = text.shadowOffset() * unit;
-    style.shadowSoftness = text.shadowSoftness() * unit;
-    DrawText(layout, style);
-}
-
-void UiRenderer::DrawText(std::string_view utf8, const Rect& rect, float pixelSize, TextAnchor alignment,
-                          const Color& color, FontFace face) {
-    if (color.a <= 0.002f || pixelSize < 1) {
-        return;
-    }
-    TextStyle style;
-    style.fill = color;
-    DrawText(LayoutText(_font.font(), int(face), utf8, rect, pixelSize, alignment), style);
-}
-
-void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
-    if (layout.quads.empty()) {
-        return;
-    }
+template <class Emit>
+void UiRenderer::GlyphPasses(const TextLayout& layout, const TextStyle& style, Emit&& emit) const {
     const SdfEdges edges = EdgesFor(style, layout.pixelSize);
-    const GLuint texture = _font.texture();
     // The edge's antialiasing: about a screen pixel of the field (the glyphs are drawn unrotated).
     const float smooth = std::max(edges.pixel * GlyphSmoothing, 1e-3f);
     const float screenPerBaked = layout.pixelSize / SdfFont::BakedSize;
@@ -948,10 +909,9 @@ void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
         const float fx = ix / quad.rect.width, fy = iy / quad.rect.height;
         const Vector4& uv = quad.uv;
         const float du = uv.z - uv.x, dv = uv.w - uv.y;
-        Quad({quad.rect.x + offset.x + ix, quad.rect.y + offset.y + iy, quad.rect.width - 2 * ix,
-              quad.rect.height - 2 * iy},
-             {uv.x + du * fx, uv.y + dv * fy, uv.z - du * fx, uv.w - dv * fy}, color, Glyph, texture, edge,
-             soft);
+        emit(Rect{quad.rect.x + offset.x + ix, quad.rect.y + offset.y + iy, quad.rect.width - 2 * ix,
+                  quad.rect.height - 2 * iy},
+             Vector4{uv.x + du * fx, uv.y + dv * fy, uv.z - du * fx, uv.w - dv * fy}, color, edge, soft);
     };
     if (style.shadow.a > 0.002f) {
         const float soft = std::max(smooth, edges.shadowSoftness);
@@ -967,6 +927,244 @@ void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
     for (const TextLayout::Quad& quad : layout.quads) {
         glyph(quad, {0, 0}, style.fill, edges.fill, smooth);
     }
+}
+
+void UiRenderer::DrawLabel(const Text& text) {
+    const RectTransform* rect = text.rectTransform();
+    if (rect == nullptr || text.text().empty()) {
+        return;
+    }
+    Color fill = text.drawnColor();
+    if (fill.a <= 0.002f) {
+        return;
+    }
+    const float unit = UnitScale(*rect);
+    Look look;
+    look.text = text.text();
+    look.face = int(text.face());
+    look.box = rect->screenRect();
+    look.pixelSize = float(text.fontSize()) * unit;
+    look.alignment = text.alignment();
+    look.fit.minPixelSize = float(text.minFontSize()) * unit;
+    look.fit.ellipsis = text.ellipsis();
+    // Outline and shadow fade with the text.
+    const float opacity = text.color().a > 1e-4f ? fill.a / text.color().a : 0.0f;
+    TextStyle& style = look.style;
+    style.fill = fill;
+    style.outline = text.outlineColor();
+    style.outline.a *= opacity;
+    style.outlineWidth = text.outlineWidth() * unit;
+    style.shadow = text.shadowColor();
+    style.shadow.a *= opacity;
+    style.shadowOffset = text.shadowOffset() * unit;
+    style.shadowSoftness = text.shadowSoftness() * unit;
+    DrawLook(look);
+}
+
+void UiRenderer::DrawText(std::string_view utf8, const Rect& rect, float pixelSize, TextAnchor alignment,
+                          const Color& color, FontFace face) {
+    if (color.a <= 0.002f || pixelSize < 1) {
+        return;
+    }
+    Look look;
+    look.text = utf8;
+    look.face = int(face);
+    look.box = rect;
+    look.pixelSize = pixelSize;
+    look.alignment = alignment;
+    look.style.fill = color;
+    DrawLook(look);
+}
+
+uint64_t UiRenderer::KeyOf(const Look& look) const {
+    Gles::Signature s;
+    s.Add(look.text.data(), look.text.size());
+    s.Add(look.text.size());
+    s.Add(look.face);
+    s.Add(look.box.width);
+    s.Add(look.box.height);
+    s.Add(look.pixelSize);
+    s.Add(int(look.alignment));
+    s.Add(look.fit.wrap);
+    s.Add(look.fit.minPixelSize);
+    s.Add(look.fit.ellipsis);
+    const TextStyle& style = look.style;
+    for (const Color* c : {&style.fill, &style.outline, &style.shadow}) {
+        s.Add(c->r);
+        s.Add(c->g);
+        s.Add(c->b);
+        s.Add(c->a);
+    }
+    s.Add(style.outlineWidth);
+    s.Add(style.shadowOffset.x);
+    s.Add(style.shadowOffset.y);
+    s.Add(style.shadowSoftness);
+    s.Add(_font.uploads());
+    return s.value();
+}
+
+void UiRenderer::DrawLook(const Look& look) {
+    const SdfFont& font = _font.font();
+    if (!_caching || look.pixelSize < 1) {
+        // A label shrunk to nothing (a scale of 0 before it pops up) has no picture worth keeping.
+        DrawText(LayoutText(font, look.face, look.text, look.box, look.pixelSize, look.alignment, look.fit),
+                 look.style);
+        return;
+    }
+    // A picture lands on the very pixels its glyphs would only where its box falls as far between pixels
+    // as it did (lines sit on whole pixels): a label at rest is drawn from a picture made where it is,
+    // one that moves (a badge over a plane) from the picture of its look, moved by whole pixels.
+    const uint64_t key = KeyOf(look);
+    Gles::Signature placed;
+    placed.Add(key);
+    placed.Add(look.box.x - std::floor(look.box.x));
+    placed.Add(look.box.y - std::floor(look.box.y));
+    const uint64_t here = placed.value();
+    if (const LabelCache::Entry* entry = _labels.Find(here)) {
+        DrawCached(*entry, look.box.min());
+        return;
+    }
+    // Drawn from its look's picture, it waits longer for one of its own: a moving label stands still for
+    // a frame or two now and then (the game's steps and the frames fall apart), which is no rest.
+    const LabelCache::Entry* elsewhere = _labels.FindLook(key);
+    const bool lookSettled = _labels.Settled(key, LabelCache::SettleFrames);
+    const bool settledHere =
+        _labels.Settled(here, elsewhere != nullptr ? LabelCache::RestFrames : LabelCache::SettleFrames);
+    if (elsewhere != nullptr && !settledHere) {
+        DrawCached(*elsewhere, look.box.min());
+        return;
+    }
+    const TextLayout layout =
+        LayoutText(font, look.face, look.text, look.box, look.pixelSize, look.alignment, look.fit);
+    if ((settledHere || lookSettled) && CacheLabel(here, key, layout, look.style, look.box.min())) {
+        return;
+    }
+    DrawText(layout, look.style);
+}
+
+bool UiRenderer::CacheLabel(uint64_t key, uint64_t look, const TextLayout& layout, const TextStyle& style,
+                            Vector2 origin) {
+    if (layout.quads.empty()) {
+        return false;
+    }
+    // Its ink in whole screen pixels: the page's texels fall on the screen's pixels.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    GlyphPasses(layout, style, [&](const Rect& r, const Vector4&, const Color&, float, float) {
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    });
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    const Rect ink{std::floor(x0), std::floor(y0), std::ceil(x1) - std::floor(x0),
+                   std::ceil(y1) - std::floor(y0)};
+    const LabelCache::Entry* entry = _labels.Add(key, look, ink, origin);
+    if (entry == nullptr) {
+        return false;
+    }
+    Pending pending;
+    pending.page = entry->page;
+    pending.x = entry->x - LabelCache::Margin;
+    pending.y = entry->y - LabelCache::Margin;
+    pending.width = entry->width + 2 * LabelCache::Margin;
+    pending.height = entry->height + 2 * LabelCache::Margin;
+    pending.first = GLint(_pageVertices.size());
+    const float dx = float(entry->x) - ink.x, dy = float(entry->y) - ink.y;
+    GlyphPasses(layout, style,
+                [&](const Rect& r, const Vector4& uv, const Color& color, float edge, float soft) {
+                    const float k = float(Glyph);
+                    const float px0 = r.x + dx, py0 = r.y + dy, px1 = px0 + r.width, py1 = py0 + r.height;
+                    Vertex a{px0, py0, uv.x, uv.y, color.r, color.g, color.b, color.a, k, edge, soft};
+                    Vertex b{px1, py0, uv.z, uv.y, color.r, color.g, color.b, color.a, k, edge, soft};
+                    Vertex c{px1, py1, uv.z, uv.w, color.r, color.g, color.b, color.a, k, edge, soft};
+                    Vertex d{px0, py1, uv.x, uv.w, color.r, color.g, color.b, color.a, k, edge, soft};
+                    _pageVertices.insert(_pageVertices.end(), {a, b, c, a, c, d});
+                });
+    pending.count = GLsizei(_pageVertices.size()) - pending.first;
+    _pending.push_back(pending);
+    DrawCached(*entry, origin);
+    return true;
+}
+
+void UiRenderer::DrawCached(const LabelCache::Entry& entry, Vector2 origin) {
+    // Moved by whole pixels from where it was drawn, so that its texels stay on the screen's pixels (the
+    // glyph path puts lines on whole pixels too).
+    const float dx = std::round(origin.x - entry.origin.x), dy = std::round(origin.y - entry.origin.y);
+    constexpr float size = float(LabelCache::PageSize);
+    const float u0 = float(entry.x) / size, v0 = float(entry.y) / size;
+    const float u1 = float(entry.x + entry.width) / size, v1 = float(entry.y + entry.height) / size;
+    Quad({entry.ink.x + dx, entry.ink.y + dy, entry.ink.width, entry.ink.height}, {u0, v0, u1, v1},
+         Color::White(), Textured, _labels.texture(entry.page), 0.5f, 1.0f);
+}
+
+void UiRenderer::DrawIntoCache() {
+    if (_pending.empty()) {
+        return;
+    }
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLfloat clearColor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    const bool depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    // Over clear texels this blending leaves premultiplied colours, and the alpha of the passes together.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, _pageStream.buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_pageVertices.size() * sizeof(Vertex)), _pageVertices.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(_pageStream.array);
+    const Shader& shader = _shaders[Glyph];
+    shader.program.Use();
+    glUniform2f(shader.screen, float(LabelCache::PageSize), float(LabelCache::PageSize));
+    glUniform4f(shader.dim, 0, 0, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _font.texture());
+    glViewport(0, 0, LabelCache::PageSize, LabelCache::PageSize);
+    glClearColor(0, 0, 0, 0);
+    // The labels of one page are cleared, then drawn in one call (they do not overlap).
+    for (size_t i = 0; i < _pending.size();) {
+        size_t end = i;
+        while (end < _pending.size() && _pending[end].page == _pending[i].page) {
+            ++end;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _labels.framebuffer(_pending[i].page));
+        glEnable(GL_SCISSOR_TEST);
+        for (size_t j = i; j < end; ++j) {
+            glScissor(_pending[j].x, _pending[j].y, _pending[j].width, _pending[j].height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        const GLint first = _pending[i].first;
+        glDrawArrays(GL_TRIANGLES, first, _pending[end - 1].first + _pending[end - 1].count - first);
+        i = end;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    }
+    _pending.clear();
+    _pageVertices.clear();
+}
+
+void UiRenderer::DrawText(const TextLayout& layout, const TextStyle& style) {
+    if (layout.quads.empty()) {
+        return;
+    }
+    const GLuint texture = _font.texture();
+    GlyphPasses(layout, style,
+                [&](const Rect& rect, const Vector4& uv, const Color& color, float edge, float soft) {
+                    Quad(rect, uv, color, Glyph, texture, edge, soft);
+                });
 }
 
 } // namespace Platform::Gles

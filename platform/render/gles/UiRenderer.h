@@ -4,6 +4,7 @@
 #include "platform/render/gles/FontAtlas.h"
 #include "platform/render/gles/GlObjects.h"
 #include "platform/render/gles/GlProgram.h"
+#include "platform/render/gles/LabelCache.h"
 #include "platform/render/text/FontFaces.h"
 #include "platform/render/text/TextLayout.h"
 #include "platform/ui/Rect.h"
@@ -40,7 +41,10 @@ class SpriteBaker;
 // was recorded before them is drawn only around them (a backdrop, a shadow), and DrawOccluders() writes them
 // into the depth buffer so that the world drawn next skips their pixels. A mask's clip rectangle is recorded
 // with the batches it covers and cut by a scissor when they are drawn. While drawing, blending is on (off for
-// opaque batches) and depth testing off. Needs a current context.
+// opaque batches) and depth testing off.
+// A label that keeps its look for a few frames is drawn once into the label cache and from then on as one
+// textured quad (a sprite of the cache's page) trimmed to its ink; one that changes every frame stays a
+// quad per glyph and pass. Needs a current context.
 class UiRenderer {
 public:
     UiRenderer(FontAtlas& font, SpriteBaker& sprites);
@@ -79,8 +83,6 @@ public:
     // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
     // screen), each weighed by what its pixels cost beside a blended plain one.
     float Cost(size_t firstBatch = 0) const;
-    // The screen rectangle the batches from `firstBatch` on draw in (empty when they draw nothing).
-    Rect Bounds(size_t firstBatch) const;
     // Calls `visit(rect, opaque)` for every quad the batches from `firstBatch` on draw: its screen
     // rectangle, and whether it covers that rectangle opaquely (a plain opaque quad, unclipped).
     template <class Visit>
@@ -120,6 +122,11 @@ public:
     // and fill, each a quad per glyph.
     void DrawText(const TextLayout& layout, const TextStyle& style);
     const SdfFont& font() const { return _font.font(); }
+    // Whether labels that keep their look are drawn from the label cache: on unless TOLVANE_LABEL_CACHE
+    // is 0 when the renderer is made.
+    void SetLabelCaching(bool on) { _caching = on; }
+    bool labelCaching() const { return _caching; }
+    const LabelCache& labels() const { return _labels; }
 
 private:
     // Each kind has its own shader; a new kind gets a value here and a branch in the shader source.
@@ -187,6 +194,31 @@ private:
     // occluder from `from` on (of those recorded after it, up to `end`) covers.
     void CutQuad(size_t first, size_t from, size_t end, std::vector<Vertex>& out);
     void DrawLabel(const Text& text);
+    // What a label looks like: all that its picture depends on but where its box is.
+    struct Look {
+        std::string_view text;
+        int face = 0;
+        Rect box;
+        float pixelSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        TextFit fit;
+        TextStyle style;
+    };
+    // A label from the cache when it is there (or settled enough to be drawn into it), else glyph by glyph.
+    void DrawLook(const Look& look);
+    uint64_t KeyOf(const Look& look) const;
+    // Each pass's quad of each glyph (shadow, outline, fill), trimmed to what it covers, to `emit(rect, uv,
+    // color, edge, soft)`.
+    template <class Emit>
+    void GlyphPasses(const TextLayout& layout, const TextStyle& style, Emit&& emit) const;
+    // Makes room for a laid-out label in the cache (under `key`, a picture of `look`), records its drawing
+    // there for Seal and draws it from there; false when it does not fit.
+    bool CacheLabel(uint64_t key, uint64_t look, const TextLayout& layout, const TextStyle& style,
+                    Vector2 origin);
+    void DrawCached(const LabelCache::Entry& entry, Vector2 origin);
+    // Draws the labels recorded for the cache into its pages (before anything of the frame is drawn).
+    void DrawIntoCache();
+    static void SetUpStream(Stream& stream);
     // Uploads the recorded vertices into the next stream; the vertex array to draw them with.
     GLuint Upload();
     // Limits the quads recorded next to a screen rectangle (null: the whole screen).
@@ -225,7 +257,20 @@ private:
     size_t _uiVertices = 0; // the interface's; the occluders' rectangles follow
     GLsizei _occluderVertices = 0;
     std::vector<Occluder> _occluders;
-    GLuint _uploaded = 0;   // this frame's vertex array, once its vertices went up
+    GLuint _uploaded = 0; // this frame's vertex array, once its vertices went up
+    // The label cache, and the labels to draw into it this frame: their glyphs' vertices (in page
+    // pixels) and where they go.
+    struct Pending {
+        size_t page = 0;
+        int x = 0, y = 0, width = 0, height = 0; // with the margin, cleared first
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+    LabelCache _labels;
+    bool _caching = true;
+    std::vector<Vertex> _pageVertices;
+    std::vector<Pending> _pending;
+    Stream _pageStream;
     bool _clipping = false; // the clip of the quads recorded next
     Rect _clip;
 };

@@ -7,6 +7,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gles/GlesRenderer.h"
+#include "platform/render/gles/LabelCache.h"
 #include "platform/render/gles/SceneRenderer.h"
 #include "platform/render/gles/SdfTextRenderer.h"
 #include "platform/render/gles/SpriteBaker.h"
@@ -28,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -610,6 +612,163 @@ TEST_F(GlesRendererTest, LabelsDrawTheirOutlineAndDropShadowAroundTheGlyphs) {
     EXPECT_GT(picture.Count(area, Color::White(), 0.05f), 440 * 200 / 2) << "the fill is lost";
     // The shadow falls below and right of the glyphs: more of it in the lower right half.
     EXPECT_GT(picture.Count({270, 400, 220, 100}, Red, 0.2f), picture.Count({50, 500, 220, 100}, Red, 0.2f));
+}
+
+// A label that keeps its look is drawn once into the label cache and then as one quad from there: it
+// looks as its glyphs drawn pass by pass did, region by region (outlined display text over a panel, dark
+// body text on white, a soft shadow over the sky).
+TEST_F(GlesRendererTest, ACachedLabelLooksAsItsGlyphsDrewIt) {
+    auto& root = Ui().transform();
+    struct Case {
+        const char* text;
+        FontFace face;
+        int size;
+        Color color, panel, outline;
+        float outlineWidth;
+        Color shadow;
+    };
+    const Case cases[] = {
+        {"Level 12",
+         FontFace::Display,
+         120,
+         Color::White(),
+         Blue,
+         {0.05f, 0.1f, 0.3f, 1},
+         6,
+         {0, 0, 0, 0.5f}},
+        {"Paper planes, 42",
+         FontFace::Body,
+         44,
+         Color::Black(),
+         Color::White(),
+         {0, 0, 0, 0},
+         0,
+         {0, 0, 0, 0}},
+        {"x3", FontFace::Display, 90, {1, 0.85f, 0.2f, 1}, {0, 0, 0, 0}, Color::Black(), 4, {0, 0, 0, 0.6f}},
+    };
+    std::vector<Rect> areas;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Vector2 corner{100, 1500 - 400.0f * float(i)}, size{880, 300};
+        auto& panel = Element(root, corner, size);
+        if (c.panel.a > 0) {
+            panel.AddComponent<Image>()->SetColor(c.panel);
+        }
+        auto* text = Element(panel.transform(), {0, 0}, size).AddComponent<Text>();
+        text->SetText(c.text);
+        text->SetFace(c.face);
+        text->SetFontSize(c.size);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(c.color);
+        text->SetOutline(c.outline, c.outlineWidth);
+        text->SetShadow(c.shadow, {6, -8}, 3);
+        areas.push_back({corner.x / 2, corner.y / 2, size.x / 2, size.y / 2});
+    }
+    auto& ui = window->renderer().ui();
+    ui.SetLabelCaching(false);
+    Frame();
+    const auto glyphs = Capture();
+    ui.SetLabelCaching(true);
+    Frame();
+    EXPECT_EQ(ui.labels().size(), 0u) << "a label seen once is drawn glyph by glyph";
+    Frame();
+    Frame();
+    const auto cached = Capture();
+    EXPECT_EQ(ui.labels().size(), std::size(cases));
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const Rect& a = areas[i];
+        int off = 0, far = 0, ink = 0;
+        for (int y = int(a.y); y < int(a.y + a.height); ++y) {
+            for (int x = int(a.x); x < int(a.x + a.width); ++x) {
+                const Color g = glyphs.At(x, y), c = cached.At(x, y);
+                const float d = std::max({std::abs(g.r - c.r), std::abs(g.g - c.g), std::abs(g.b - c.b)});
+                off += d > 3.5f / 255;
+                far += d > 0.1f;
+                ink += glyphs.At(x, y).r != glyphs.At(int(a.x), int(a.y)).r;
+            }
+        }
+        EXPECT_GT(ink, 500) << cases[i].text << ": no label drawn";
+        EXPECT_LE(off, ink / 50) << cases[i].text << ": pixels more than a few levels off";
+        EXPECT_EQ(far, 0) << cases[i].text;
+    }
+}
+
+// A label is cached once its look held for two frames: a number counting up every frame never is. Moving,
+// a cached label goes on from the cache, and at rest it gets a picture made where it is; a new look (a
+// colour, a size, an alignment, an outline) settles afresh.
+TEST_F(GlesRendererTest, LabelsAreCachedOnceTheirLookSettles) {
+    auto& root = Ui().transform();
+    auto& holder = Element(root, {200, 1000}, {400, 200});
+    auto* text = Element(holder.transform(), {0, 0}, {400, 200}).AddComponent<Text>();
+    text->SetFontSize(80);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    auto& ui = window->renderer().ui();
+    for (int i = 0; i < 8; ++i) {
+        text->SetText(std::to_string(100 + i));
+        Frame();
+        EXPECT_EQ(ui.labels().size(), 0u) << "frame " << i;
+    }
+    Frame();
+    EXPECT_EQ(ui.labels().size(), 1u) << "it settled";
+    const unsigned adds = ui.labels().adds();
+    auto& rect = static_cast<RectTransform&>(holder.transform());
+    rect.SetAnchoredPosition({231, 1017});
+    Frame();
+    EXPECT_EQ(ui.labels().adds(), adds) << "moving, it is drawn from its look's picture";
+    for (int i = 2; i < Gles::LabelCache::RestFrames; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(ui.labels().adds(), adds) << "still for a few frames only, it keeps to its look's picture";
+    auto moved = Capture();
+    EXPECT_EQ(ui.labels().adds(), adds + 1) << "at rest half a pixel over, it gets a picture made there";
+    EXPECT_GT(moved.Count({115, 508, 200, 100}, Color::White(), 0.1f), 300) << "drawn where it went";
+    EXPECT_EQ(moved.Count({0, 0, 540, 500}, Color::White(), 0.1f), 0);
+
+    auto& box = static_cast<RectTransform&>(text->transform());
+    const std::function<void()> changes[] = {
+        [&] {
+            text->SetColor({1, 0.9f, 0.3f, 1});
+        },
+        [&] { text->SetFontSize(84); },
+        [&] { text->SetAlignment(TextAnchor::MiddleLeft); },
+        [&] { text->SetOutline(Blue, 3); },
+        [&] {
+            box.SetSizeDelta({420, 200});
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        Frame();
+        EXPECT_EQ(ui.labels().adds(), adds + 1 + i) << "change " << i << " was seen once";
+        Frame();
+        EXPECT_EQ(ui.labels().adds(), adds + 2 + i) << "change " << i;
+    }
+}
+
+// The cache's pages are few and reused: labels that come and go (new numbers, new screens) never make
+// more than its cap, and a page whose labels are drawn this frame is not emptied for a newcomer.
+TEST_F(GlesRendererTest, TheLabelCacheKeepsToItsPages) {
+    Gles::LabelCache cache;
+    const Rect ink{0, 0, 400, 150};
+    uint64_t key = 1;
+    for (int frame = 0; frame < 200; ++frame) {
+        cache.BeginFrame();
+        ASSERT_NE(cache.Add(key, key, ink, {0, 0}), nullptr) << "frame " << frame;
+        ++key;
+        EXPECT_LE(cache.pageCount(), Gles::LabelCache::MaxPages);
+    }
+    // One frame drawing more than the pages hold: the labels drawn this frame all stay.
+    cache.BeginFrame();
+    std::vector<uint64_t> drawn;
+    while (cache.Add(key, key, ink, {0, 0}) != nullptr) {
+        drawn.push_back(key++);
+        ASSERT_LT(drawn.size(), 100u);
+    }
+    EXPECT_GT(drawn.size(), 10u);
+    for (uint64_t k : drawn) {
+        EXPECT_NE(cache.Find(k), nullptr) << k;
+    }
+    EXPECT_EQ(cache.Add(key, key, {0, 0, 2000, 100}, {0, 0}), nullptr) << "wider than a page";
 }
 
 TEST_F(GlesRendererTest, TextLaidOutAnywhereDrawsThroughAMatrixWithItsOutline) {
