@@ -51,7 +51,9 @@ done
 wait "$game"
 PLAYER
 chmod +x "$dir/player.sh"
-xvfb-run -a -s "-screen 0 720x1280x24" "$dir/player.sh" "$tolvane" "$dir" || fail "the windowed session failed"
+# The player needs a real X window: an offscreen driver asked for by the caller would leave xdotool nothing.
+env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" "$dir/player.sh" "$tolvane" "$dir" ||
+    fail "the windowed session failed"
 [ -s "$dir/session.json" ] || fail "no recording written"
 grep -q "SDL_VIDEODRIVER\|No window" "$dir/live.log" && fail "the session did not get a window"
 
