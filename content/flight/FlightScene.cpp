@@ -101,8 +101,9 @@ void BuildGround() {
     auto* look = world->AddComponent<RenderSettings>();
     look->skyTopColor = Rgb(60, 150, 250);
     look->skyHorizonColor = Rgb(200, 235, 255);
-    look->groundColor = Rgb(139, 229, 124);
+    look->groundColor = Flight::FlightGround::GrassColor();
     look->groundHeight = 0;
+    look->groundCover = Flight::FlightGround::Cover();
     look->fogStart = 110;
     look->fogEnd = 450;
     look->ambient = 0.6f;
