@@ -134,7 +134,7 @@ constexpr int NearColumns = 2;
 // it a part of the trees near the river, the posts and the flat land (what stands up first, so that the
 // flat land behind it is not coloured only to be covered), and its trees further out, left and right, in
 // parts of their own in `apart`; and the grass between the fields in a part of `grass` by the river and
-// one of `grassFurther`.
+// two of `grassFurther`.
 void BuildSection(Mesh& land, Mesh& apart, Mesh& grass, Mesh& grassFurther, int index, float x0, bool last,
                   const Shapes& shapes) {
     static const Color Water = Rgb(45, 140, 230);
@@ -213,8 +213,8 @@ void BuildSection(Mesh& land, Mesh& apart, Mesh& grass, Mesh& grassFurther, int 
         land.EndPart();
         // The grass: along the flight beside the sand and between the columns of fields, and across it
         // between the rows (a row's grass before it; the land's last row has grass after it too); that
-        // of the columns nearer the river in one part, that further out (out of view near the eye) in
-        // another.
+        // of the columns nearer the river in one part, that further out (out of view near the eye) in a
+        // part for each side.
         for (float side : {-1.0f, 1.0f}) {
             auto top = [&](float from, float to, float z0, float z1, int column) {
                 Top(column < NearColumns ? grass : grassFurther, from, to, std::min(side * z0, side * z1),
@@ -242,9 +242,9 @@ void BuildSection(Mesh& land, Mesh& apart, Mesh& grass, Mesh& grassFurther, int 
                     }
                 }
             }
+            grassFurther.EndPart();
         }
         grass.EndPart();
-        grassFurther.EndPart();
         for (float side : {-1.0f, 1.0f}) {
             for (const Tree& tree : trees) {
                 if (within(tree.foot.x) && tree.foot.z * side > NearTrees) {
