@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -114,11 +115,28 @@ struct Tree {
     Color leaves;
 };
 
+// The grass between the fields is the land's own, in a mesh of its own lit as the ground is. It lies a
+// little below the fields and reaches beneath their edges, so that no crack of the clear shows between
+// them: a little on the side of the eye (where the field is the nearer of the two, the grass behind it
+// is seen past its edge), and further on the far side, where the eye looks over the grass's edge and
+// down onto the field; the eye looks along the flight and away from the river, from some 13 units up
+// or more. The water reaches beneath the sand in the same way.
+constexpr float GrassHeight = 0.05f;
+constexpr float FieldHeight = 0.06f;
+constexpr float NearEdges = 0.05f;
+// The height between the two over the eye's height, times the furthest distance seen (the fog's end).
+constexpr float FarEdges = (FieldHeight - GrassHeight) / 13 * 450;
+constexpr float WaterUnderSand = (0.14f - 0.1f) / 13 * 30;
+// The columns of fields whose grass is in view near the eye.
+constexpr int NearColumns = 2;
+
 // One section of the land, from x0 to x0 + SectionLength, in parts of the land's mesh: for each third of
 // it a part of the trees near the river, the posts and the flat land (what stands up first, so that the
 // flat land behind it is not coloured only to be covered), and its trees further out, left and right, in
-// parts of their own in `apart`.
-void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& shapes) {
+// parts of their own in `apart`; and the grass between the fields in a part of `grass` by the river and
+// two of `grassFurther`.
+void BuildSection(Mesh& land, Mesh& apart, Mesh& grass, Mesh& grassFurther, int index, float x0, bool last,
+                  const Shapes& shapes) {
     static const Color Water = Rgb(45, 140, 230);
     static const Color Sand = Rgb(250, 225, 150);
     static const Color Fields[] = {Rgb(125, 215, 95), Rgb(95, 190, 80),   Rgb(170, 225, 90),
@@ -127,11 +145,12 @@ void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& sh
                                    Rgb(240, 120, 150)};
     static const Color PostColors[] = {Rgb(255, 255, 255), Rgb(240, 70, 70)};
     constexpr float TileLength = 20;
-    constexpr float TileWidth = 24;
+    constexpr float TileWidth = FlightGround::FieldWidth;
     constexpr float Gap = 1.2f;
-    constexpr int Columns = 6;
-    constexpr float Bank = 2.5f;
+    constexpr int Columns = FlightGround::FieldColumns;
+    constexpr float Bank = FlightGround::BankWidth;
     constexpr float StartClearing = 80;
+    const Color grassColor = FlightGround::GrassColor();
 
     const float river = FlightGround::RiverHalfWidth;
     std::vector<Tree> trees;
@@ -170,7 +189,7 @@ void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& sh
                 }
             }
         }
-        Top(land, a, b, -river, river, 0.1f, Water);
+        Top(land, a, b, -river - WaterUnderSand, river + WaterUnderSand, 0.1f, Water);
         for (float side : {-1.0f, 1.0f}) {
             float z0 = side * river, z1 = side * (river + Bank);
             Top(land, a, b, std::min(z0, z1), std::max(z0, z1), 0.14f, Sand);
@@ -186,12 +205,46 @@ void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& sh
                     int tileRow = index * 100 + row;
                     const Color& color = Fields[int(Hash(tileRow, column, int(side)) * 6) % 6];
                     Top(land, x0 + x + Gap / 2, x0 + x + TileLength - Gap / 2,
-                        std::min(side * inner, side * outer), std::max(side * inner, side * outer), 0.06f,
-                        color);
+                        std::min(side * inner, side * outer), std::max(side * inner, side * outer),
+                        FieldHeight, color);
                 }
             }
         }
         land.EndPart();
+        // The grass: along the flight beside the sand and between the columns of fields, and across it
+        // between the rows (a row's grass before it; the land's last row has grass after it too); that
+        // of the columns nearer the river in one part, that further out (out of view near the eye) in a
+        // part for each side.
+        for (float side : {-1.0f, 1.0f}) {
+            auto top = [&](float from, float to, float z0, float z1, int column) {
+                Top(column < NearColumns ? grass : grassFurther, from, to, std::min(side * z0, side * z1),
+                    std::max(side * z0, side * z1), GrassHeight, grassColor);
+            };
+            const float inner = river + Bank;
+            for (int column = 0; column < Columns; ++column) {
+                const float z = inner + float(column) * TileWidth;
+                top(a, b, z - NearEdges, z + Gap + FarEdges, column);
+            }
+            int row = 0;
+            for (float x = 0; x < FlightGround::SectionLength - 0.01f; x += TileLength, ++row) {
+                if (!within(x0 + x + TileLength / 2)) {
+                    continue;
+                }
+                for (float edge : {x0 + x, x0 + x + TileLength}) {
+                    if (edge == x0 + x + TileLength &&
+                        !(last && x + TileLength >= FlightGround::SectionLength - 0.01f)) {
+                        continue;
+                    }
+                    for (int column = 0; column < Columns; ++column) {
+                        const float z = inner + float(column) * TileWidth;
+                        top(edge - Gap / 2 - NearEdges, edge + Gap / 2 + FarEdges,
+                            column == 0 ? z - NearEdges : z, z + TileWidth, column);
+                    }
+                }
+            }
+            grassFurther.EndPart();
+        }
+        grass.EndPart();
         for (float side : {-1.0f, 1.0f}) {
             for (const Tree& tree : trees) {
                 if (within(tree.foot.x) && tree.foot.z * side > NearTrees) {
@@ -203,43 +256,66 @@ void BuildSection(Mesh& land, Mesh& apart, int index, float x0, const Shapes& sh
     }
 }
 
+struct Land {
+    std::shared_ptr<Mesh> land;
+    std::shared_ptr<Mesh> grass;
+};
+
 // The land is the same in every level (its shapes come from a fixed hash), so it is built once and shared
 // by every flight scene after: a level loads without building it again, and the renderer keeps the copy
-// it uploaded. Nothing changes the mesh once built.
-std::shared_ptr<Mesh> BuildLand() {
+// it uploaded. Nothing changes the meshes once built.
+Land BuildLand() {
     const Shapes shapes;
     // The trees further out come first (they stand up: the fields beneath them are then not coloured
     // only to be covered), then the land by the river; the parts of each in view draw in a call or two.
-    Mesh byRiver, outer;
+    Mesh byRiver, outer, grassNear, grassFurther;
     const int sections =
         int((FlightGround::EndX - FlightGround::StartX) / FlightGround::SectionLength + 0.5f);
     for (int i = 0; i < sections; ++i) {
-        BuildSection(byRiver, outer, i, FlightGround::StartX + FlightGround::SectionLength * float(i),
+        BuildSection(byRiver, outer, grassNear, grassFurther, i,
+                     FlightGround::StartX + FlightGround::SectionLength * float(i), i + 1 == sections,
                      shapes);
     }
-    auto land = std::make_shared<Mesh>("Land");
-    for (const Mesh* piece : {&outer, &byRiver}) {
-        const auto first = uint32_t(land->triangleCount());
-        land->Append(*piece, Matrix4(1));
-        for (Mesh::Part part : piece->parts) {
-            part.firstTriangle += first;
-            land->parts.push_back(part);
+    // Meshes of the pieces in turn, each piece's parts after each other: those in view are next to each
+    // other in each piece.
+    auto joined = [](const char* name, std::initializer_list<const Mesh*> pieces) {
+        auto mesh = std::make_shared<Mesh>(name);
+        for (const Mesh* piece : pieces) {
+            const auto first = uint32_t(mesh->triangleCount());
+            mesh->Append(*piece, Matrix4(1));
+            for (Mesh::Part part : piece->parts) {
+                part.firstTriangle += first;
+                mesh->parts.push_back(part);
+            }
         }
-    }
-    land->closed = true;
-    return land;
+        mesh->closed = true;
+        return mesh;
+    };
+    auto grass = joined("Grass", {&grassNear, &grassFurther});
+    grass->matte = true;
+    return {joined("Land", {&outer, &byRiver}), grass};
 }
 
 } // namespace
 
+Color FlightGround::GrassColor() {
+    return Rgb(139, 229, 124);
+}
+
+Vector4 FlightGround::Cover() {
+    return {StartX, -HalfWidth, EndX, HalfWidth};
+}
+
 void FlightGround::Build(Transform& parent) {
-    static const std::shared_ptr<Mesh> land = BuildLand();
+    static const Land land = BuildLand();
     auto material = std::make_shared<Material>();
     material->SetColor(Color::White());
-    auto* object = GameObject::Create("Land", parent);
-    auto* renderer = object->AddComponent<MeshRenderer>();
-    renderer->mesh = land;
-    renderer->sharedMaterial = material;
+    for (const auto& [name, mesh] : {std::pair("Land", land.land), std::pair("Grass", land.grass)}) {
+        auto* object = GameObject::Create(name, parent);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->mesh = mesh;
+        renderer->sharedMaterial = material;
+    }
 }
 
 } // namespace Content::Flight

@@ -101,14 +101,16 @@ void BuildGround() {
     auto* look = world->AddComponent<RenderSettings>();
     look->skyTopColor = Rgb(60, 150, 250);
     look->skyHorizonColor = Rgb(200, 235, 255);
-    look->groundColor = Rgb(139, 229, 124);
+    look->groundColor = Flight::FlightGround::GrassColor();
     look->groundHeight = 0;
+    look->groundCover = Flight::FlightGround::Cover();
     look->fogStart = 110;
     look->fogEnd = 450;
     look->ambient = 0.6f;
     Flight::FlightGround::Build(world->transform());
-    // Low hills past the fields either side; one shared mesh, so they all draw in one call.
-    auto hill = MeshFactory::Sphere(0.5f, 8, 12);
+    // Low hills past the fields either side; one shared mesh, so they all draw in one call. Their lower
+    // halves would be under the ground.
+    auto hill = MeshFactory::Dome(0.5f, 4, 12);
     for (int i = 0; i < 24; ++i) {
         float x = 60.0f + 140.0f * float(i);
         float side = (i % 2 == 0 ? 1.0f : -1.0f) * (110.0f + float((i * 37) % 50));

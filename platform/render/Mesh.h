@@ -26,6 +26,9 @@ public:
     // Every triangle is meant to be seen from its front only (a closed shape, or an open sheet built with
     // both of its sides), so a renderer may skip the triangles facing away. Off unless the builder knows.
     bool closed = false;
+    // Lit as the scene's ground is, without the rim that brightens surfaces seen edge-on: grass drawn as
+    // a mesh then matches the ground beside it. Opaque meshes only.
+    bool matte = false;
 
     // Runs of consecutive triangles with bounds of their own (a long strip of land built as one mesh): a
     // renderer may leave out each part that is out of view alone, and draws neighbouring parts in view in

@@ -78,13 +78,16 @@ std::shared_ptr<Mesh> MeshFactory::Box(const Vector3& size) {
     return Finish(mesh);
 }
 
-std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int rings, int segments) {
-    auto mesh = std::make_shared<Mesh>("Sphere");
-    rings = std::max(rings, 3);
-    segments = std::max(segments, 3);
+namespace {
+
+// Rings of a sphere from its top pole down to `bottom` (radians from the top: Pi for the whole sphere);
+// where the last ring is the bottom pole, its triangles with two corners on it are left out.
+std::shared_ptr<Mesh> SphereRings(const char* name, float radius, int rings, int segments, float bottom) {
+    auto mesh = std::make_shared<Mesh>(name);
+    const bool bottomPole = bottom >= Pi - 1e-6f;
     for (int r = 0; r <= rings; ++r) {
         float v = float(r) / float(rings);
-        float phi = v * Pi;
+        float phi = v * bottom;
         for (int s = 0; s <= segments; ++s) {
             float u = float(s) / float(segments);
             float theta = u * 2 * Pi;
@@ -102,12 +105,22 @@ std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int rings, int segments)
             if (r > 0) {
                 mesh->triangles.insert(mesh->triangles.end(), {a, a + 1, b});
             }
-            if (r + 1 < rings) {
+            if (r + 1 < rings || !bottomPole) {
                 mesh->triangles.insert(mesh->triangles.end(), {b, a + 1, b + 1});
             }
         }
     }
     return Finish(mesh);
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int rings, int segments) {
+    return SphereRings("Sphere", radius, std::max(rings, 3), std::max(segments, 3), Pi);
+}
+
+std::shared_ptr<Mesh> MeshFactory::Dome(float radius, int rings, int segments) {
+    return SphereRings("Dome", radius, std::max(rings, 2), std::max(segments, 3), Pi / 2);
 }
 
 std::shared_ptr<Mesh> MeshFactory::Cylinder(float radius, float height, int segments) {

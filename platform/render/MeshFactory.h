@@ -12,6 +12,9 @@ class MeshFactory {
 public:
     static std::shared_ptr<Mesh> Box(const Vector3& size = {1, 1, 1});
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int rings = 12, int segments = 16);
+    // The upper half of a sphere of 2 * `rings` rings, open at the bottom: a mound standing on the
+    // ground, which hides its open side.
+    static std::shared_ptr<Mesh> Dome(float radius = 0.5f, int rings = 6, int segments = 16);
     // Along y, from -height/2 to +height/2.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1, int segments = 16);
     // Around y: `major` from the centre to the tube's middle, `minor` the tube's radius.

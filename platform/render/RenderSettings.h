@@ -21,6 +21,11 @@ public:
     bool drawGround = true;
     Color groundColor{0.55f, 0.82f, 0.52f};
     float groundHeight = -3;
+    // A rectangle of the ground (least x, least z, greatest x, greatest z) that the scene's own land
+    // covers wholly, its grass too: while the view sees none of the ground outside it, the ground is not
+    // drawn (every pixel of it would be hidden, and the software renderer pays for hidden pixels as
+    // well). Empty (least above greatest): none.
+    Vector4 groundCover{1, 1, -1, -1};
     // Fog starts at `fogStart` world units from the camera and hides everything from `fogEnd` on.
     float fogStart = 70;
     float fogEnd = 380;

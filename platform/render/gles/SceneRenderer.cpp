@@ -39,7 +39,7 @@ namespace {
 // Lit per vertex: the software renderers of weak machines are bound by fragment work, and the game's
 // shapes are small and smooth enough that per-vertex light looks the same. Fog too, per vertex, for
 // meshes made of short triangles; a mesh with a long triangle (a ground box) spans from near to far, so
-// its fog is worked out per pixel (PIXEL_FOG).
+// its fog is worked out per pixel (PIXEL_FOG). A matte mesh (MATTE) has no bright rim, as the ground.
 const char* MeshVertex = TOLVANE_FOG_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -62,9 +62,13 @@ void main() {
     float sun = max(dot(n, uToSun), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     float light = uAmbient * mix(0.8, 1.0, sky) + (1.0 - uAmbient) * sun;
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
     vec4 color = aColor * iColor;
+#ifdef MATTE
+    vec3 lit = color.rgb * light;
+#else
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
     vec3 lit = color.rgb * light + edge * edge * edge * 0.15;
+#endif
 #ifdef PIXEL_FOG
     vWorld = world.xyz;
     vColor = vec4(lit, color.a);
@@ -259,6 +263,50 @@ void MakeStreamArray(GLuint& array, GLuint& buffer) {
     glBindVertexArray(0);
 }
 
+// Whether the view (its six planes, inwards) sees any of the ground outside `cover` (least x, least z,
+// greatest x, greatest z) nearer than `fogEnd`; the ground further away is the fog's colour, the clear's.
+// What it sees of the ground lies in the view and in the circle of the ground that near: a polygon
+// around that circle, cut by each plane of the view, is checked corner by corner.
+bool SeesGroundOutside(const Vector4& cover, const Vector4 (&planes)[6], const Vector3& eye, float height,
+                       float fogEnd) {
+    if (cover.x > cover.z || cover.y > cover.w) {
+        return true;
+    }
+    const float below = eye.y - height;
+    if (std::abs(below) >= fogEnd) {
+        return false;
+    }
+    constexpr int Corners = 16;
+    const float radius = std::sqrt(fogEnd * fogEnd - below * below) / std::cos(3.14159265f / Corners);
+    std::vector<Vector3> polygon, cut;
+    for (int i = 0; i < Corners; ++i) {
+        const float angle = 2 * 3.14159265f * float(i) / Corners;
+        polygon.emplace_back(eye.x + radius * std::cos(angle), height, eye.z + radius * std::sin(angle));
+    }
+    for (const Vector4& plane : planes) {
+        cut.clear();
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Vector3& a = polygon[i];
+            const Vector3& b = polygon[(i + 1) % polygon.size()];
+            const float da = glm::dot(Vector3(plane), a) + plane.w,
+                        db = glm::dot(Vector3(plane), b) + plane.w;
+            if (da >= 0) {
+                cut.push_back(a);
+            }
+            if ((da >= 0) != (db >= 0)) {
+                cut.push_back(a + (b - a) * (da / (da - db)));
+            }
+        }
+        polygon.swap(cut);
+        if (polygon.empty()) {
+            return false;
+        }
+    }
+    return std::any_of(polygon.begin(), polygon.end(), [&](const Vector3& p) {
+        return p.x < cover.x || p.z < cover.y || p.x > cover.z || p.z > cover.w;
+    });
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer()
@@ -342,8 +390,17 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
-                                   const Lighting& lighting, bool large) {
-    const GlProgram& program = large ? _largeMeshProgram : _meshProgram;
+                                   const Lighting& lighting, bool large, bool matte) {
+    if (matte) {
+        // Made on first use: few scenes have matte meshes.
+        GlProgram& made = large ? _largeMatteProgram : _matteProgram;
+        if (made.id() == 0) {
+            const char* defines = large ? "#define PIXEL_FOG\n#define MATTE\n" : "#define MATTE\n";
+            made = GlProgram(Variant(defines, MeshVertex).c_str(), Variant(defines, MeshFragment).c_str());
+        }
+    }
+    const GlProgram& program =
+        matte ? (large ? _largeMatteProgram : _matteProgram) : (large ? _largeMeshProgram : _meshProgram);
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     Vector3 toSun = glm::normalize(lighting.toSun);
@@ -448,8 +505,12 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         }
         const bool translucent = color.a < 0.999f;
         const bool pixelFog = gpu.longestEdge * scale > LongEdge;
-        // Big things (a mesh of parts, or of long triangles: the land) come after the others.
-        auto& batches = translucent ? _translucent : pixelFog || !gpu.parts.empty() ? _large : _opaque;
+        const bool matte = mesh->matte && !translucent;
+        // Big things (a mesh of parts, or of long triangles: the land) come after the others, each with
+        // the program of its fog and look.
+        auto& batches = translucent                               ? _translucent
+                        : pixelFog || matte || !gpu.parts.empty() ? _large
+                                                                  : _opaque;
         // A mirrored placement turns a closed mesh's fronts inwards: those instances draw both sides.
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const bool cull = mesh->closed && !mirrored;
@@ -459,6 +520,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         batch.mesh = &gpu;
         batch.cull = cull;
         batch.pixelFog = pixelFog;
+        batch.matte = matte;
         batch.runs.assign(_runs.begin(), _runs.end());
         MeshCache::Instance instance = MeshCache::Instance::Of(model, color);
         if (batch.instances.empty()) {
@@ -481,12 +543,14 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     // the software renderer skips the hidden pixels before shading them.
     UseMeshProgram(viewProjection, eye, lighting, false);
     calls += DrawBatches(_opaque, false);
-    calls += DrawBatches(_large, false,
-                         [&](bool pixelFog) { UseMeshProgram(viewProjection, eye, lighting, pixelFog); });
+    calls += DrawBatches(_large, false, [&](bool pixelFog, bool matte) {
+        UseMeshProgram(viewProjection, eye, lighting, pixelFog, matte);
+    });
     UseMeshProgram(viewProjection, eye, lighting, false);
     // A scene without surroundings of its own (no RenderSettings) has neither sky nor ground: its frame
     // is the clear, in the horizon's colour, and costs no more.
-    if (list.settings != nullptr && settings.drawGround) {
+    if (list.settings != nullptr && settings.drawGround &&
+        SeesGroundOutside(settings.groundCover, planes, eye, settings.groundHeight, lighting.fogEnd)) {
         calls += DrawGround(settings, viewProjection, eye, camera.farClipPlane(), lighting);
     }
     if (list.settings != nullptr) {
@@ -515,7 +579,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
 }
 
 int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst,
-                               const std::function<void(bool pixelFog)>& useProgram) {
+                               const std::function<void(bool pixelFog, bool matte)>& useProgram) {
     _order.clear();
     for (auto& [id, batch] : batches) {
         if (!batch.instances.empty()) {
@@ -527,15 +591,15 @@ int SceneRenderer::DrawBatches(std::unordered_map<uint64_t, Batch>& batches, boo
     });
     bool culling = false;
     int calls = 0;
-    std::optional<bool> pixelFog;
+    std::optional<std::pair<bool, bool>> look; // pixel fog, matte
     for (Batch* batch : _order) {
         if (batch->cull != culling) {
             culling = batch->cull;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        if (useProgram && pixelFog != batch->pixelFog) {
-            pixelFog = batch->pixelFog;
-            useProgram(batch->pixelFog);
+        if (useProgram && look != std::pair(batch->pixelFog, batch->matte)) {
+            look = std::pair(batch->pixelFog, batch->matte);
+            useProgram(batch->pixelFog, batch->matte);
         }
         if (batch->runs.empty()) {
             _meshes.DrawInstanced(*batch->mesh, batch->instances.data(), batch->instances.size());

@@ -21,8 +21,9 @@ struct DrawList;
 
 // Draws the world through a camera: the sky, the ground, every mesh renderer (all renderers of one
 // mesh in a single instanced draw, opaque ones first and nearest first, then the translucent ones far
-// to near; closed meshes without their back faces), the dashed lines and the particles. Needs a current
-// context; main thread only.
+// to near; closed meshes without their back faces), the dashed lines and the particles. The ground is
+// left out while all of it in view lies under the scene's own land. Needs a current context; main
+// thread only.
 class SceneRenderer {
 public:
     // The light and fog of a view; the sprite baker uses the same shading with its own.
@@ -64,14 +65,15 @@ private:
         float distance = 0;    // opaque: the nearest instance, translucent: the farthest, for ordering
         bool cull = false;     // the back faces are skipped (a closed mesh, placed without a mirror)
         bool pixelFog = false; // long triangles: fogged per pixel
+        bool matte = false;    // lit without the rim, as the ground
     };
 
     // Draws the batches of one pass that have instances, nearest first or (translucent) farthest first;
-    // with `useProgram`, the program of each batch's fog is put in use before it.
+    // with `useProgram`, the program of each batch's fog and look is put in use before it.
     int DrawBatches(std::unordered_map<uint64_t, Batch>& batches, bool farthestFirst,
-                    const std::function<void(bool pixelFog)>& useProgram = nullptr);
+                    const std::function<void(bool pixelFog, bool matte)>& useProgram = nullptr);
     void UseMeshProgram(const Matrix4& viewProjection, const Vector3& cameraPosition,
-                        const Lighting& lighting, bool large);
+                        const Lighting& lighting, bool large, bool matte = false);
     void MakeGround();
     int DrawGround(const RenderSettings& settings, const Matrix4& viewProjection, const Vector3& eye,
                    float far, const Lighting& lighting);
@@ -86,6 +88,7 @@ private:
     Vector4 _dim{0};
     GlProgram _meshProgram;
     GlProgram _largeMeshProgram;
+    GlProgram _matteProgram, _largeMatteProgram; // made on first use
     GlProgram _groundProgram;
     GlProgram _skyProgram;
     GlProgram _lineProgram;

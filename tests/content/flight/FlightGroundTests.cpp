@@ -8,13 +8,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Platform;
 using Content::Flight::FlightGround;
 
 namespace {
 
-class FlightGroundTest : public Testing::EngineTest {};
+class FlightGroundTest : public Testing::EngineTest {
+protected:
+    static std::shared_ptr<Platform::Mesh> Mesh(GameObject& root, const std::string& name) {
+        for (auto* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
+            if (renderer->gameObject().name() == name) {
+                return renderer->mesh;
+            }
+        }
+        return nullptr;
+    }
+};
 
 // The land runs unbroken under every shipped level from before its start to past its finish, as one
 // mesh of parts: the trees further out, then the pieces by the river, a third of a section each, one
@@ -23,9 +35,7 @@ class FlightGroundTest : public Testing::EngineTest {};
 TEST_F(FlightGroundTest, CoversEveryLevelInSectionsAndKeepsTheFlightLineClear) {
     auto* root = GameObject::Create("World");
     FlightGround::Build(root->transform());
-    auto renderers = root->GetComponentsInChildren<MeshRenderer>();
-    ASSERT_EQ(renderers.size(), 1u);
-    const auto& land = renderers[0]->mesh;
+    const auto land = Mesh(*root, "Land");
     ASSERT_NE(land, nullptr);
     ASSERT_FALSE(land->parts.empty());
 
@@ -65,6 +75,88 @@ TEST_F(FlightGroundTest, CoversEveryLevelInSectionsAndKeepsTheFlightLineClear) {
     for (const auto& level : levels) {
         EXPECT_LT(level.finish.x + 300, FlightGround::EndX) << level.name << " finishes near the land's end";
     }
+}
+
+// The land and its grass leave no hole in the ground they cover (the scene's ground is not drawn under
+// them): every bit of it lies under a flat top of the river, the sand, a field or the grass. The tops
+// are quads along the axes; the cells between their edges are checked at their centres.
+TEST_F(FlightGroundTest, TheLandAndItsGrassCoverTheirGroundWithoutAHole) {
+    auto* root = GameObject::Create("World");
+    FlightGround::Build(root->transform());
+    const auto grass = Mesh(*root, "Grass");
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(grass->matte) << "the grass is not lit as the ground beside it";
+
+    struct Rect {
+        float x0, z0, x1, z1;
+    };
+    std::vector<Rect> tops;
+    std::vector<float> xs, zs;
+    for (const auto& mesh : {Mesh(*root, "Land"), grass}) {
+        ASSERT_NE(mesh, nullptr);
+        for (size_t t = 0; t + 5 < mesh->triangles.size(); t += 3) {
+            const uint32_t first = mesh->triangles[t];
+            auto flat = [&](uint32_t v) { return mesh->vertices[v].y < 0.2f && mesh->normals[v].y > 0.99f; };
+            // A top is a quad of four vertices in a row, as two triangles.
+            if (mesh->triangles[t + 3] != first || !flat(first) || !flat(first + 1) || !flat(first + 2) ||
+                !flat(first + 3)) {
+                continue;
+            }
+            Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+            for (uint32_t v = first; v < first + 4; ++v) {
+                r = {std::min(r.x0, mesh->vertices[v].x), std::min(r.z0, mesh->vertices[v].z),
+                     std::max(r.x1, mesh->vertices[v].x), std::max(r.z1, mesh->vertices[v].z)};
+            }
+            tops.push_back(r);
+            xs.insert(xs.end(), {r.x0, r.x1});
+            zs.insert(zs.end(), {r.z0, r.z1});
+            t += 3;
+        }
+    }
+    const Vector4 cover = FlightGround::Cover();
+    EXPECT_LT(cover.y, -FlightGround::RiverHalfWidth);
+    EXPECT_GT(cover.w, FlightGround::RiverHalfWidth);
+    // The cells' edges inside the cover, and its own.
+    auto edges = [](std::vector<float>& values, float from, float to) {
+        values.insert(values.end(), {from, to});
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        values.erase(
+            std::remove_if(values.begin(), values.end(), [&](float v) { return v < from || v > to; }),
+            values.end());
+    };
+    edges(xs, cover.x, cover.z);
+    edges(zs, cover.y, cover.w);
+    // Tops by the section they start in, and the one before (none is longer than a section).
+    const float length = FlightGround::SectionLength;
+    auto section = [&](float x) { return int(std::floor((x - cover.x) / length)) + 1; };
+    std::vector<std::vector<Rect>> bySection(size_t(section(cover.z)) + 2);
+    for (const Rect& r : tops) {
+        bySection[size_t(std::clamp(section(r.x0), 0, int(bySection.size()) - 1))].push_back(r);
+    }
+    int holes = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        const float x = (xs[i] + xs[i + 1]) / 2;
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            const float z = (zs[j] + zs[j + 1]) / 2;
+            bool covered = false;
+            for (int s = section(x) - 1; s <= section(x) && !covered; ++s) {
+                if (s < 0 || s >= int(bySection.size())) {
+                    continue;
+                }
+                for (const Rect& r : bySection[size_t(s)]) {
+                    if (x >= r.x0 && x <= r.x1 && z >= r.z0 && z <= r.z1) {
+                        covered = true;
+                        break;
+                    }
+                }
+            }
+            if (!covered && ++holes <= 5) {
+                ADD_FAILURE() << "nothing covers the ground at x " << x << ", z " << z;
+            }
+        }
+    }
+    EXPECT_EQ(holes, 0);
 }
 
 } // namespace

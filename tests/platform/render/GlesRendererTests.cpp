@@ -224,6 +224,82 @@ TEST_F(GlesRendererTest, TheSkyBlendsFromTheHorizonUpAndTheGroundFadesIntoTheFog
     EXPECT_GT(farGround.r, 0.7f) << "far ground is lost in the fog";
 }
 
+// Grass drawn as a matte mesh has the ground's colour beside it at every distance, where a lit one is
+// brighter seen edge-on; a land of such meshes covering all of the ground in view spares the ground's
+// draw, with the same picture, until the view reaches past the rectangle it covers.
+TEST_F(GlesRendererTest, MatteMeshesLookAsTheGroundWhichIsLeftOutWhereTheyCoverIt) {
+    const Color grassColor{0.3f, 0.75f, 0.3f};
+    settings->drawGround = true;
+    settings->groundColor = grassColor;
+    settings->groundHeight = -2;
+    settings->fogStart = 5;
+    settings->fogEnd = 60;
+    // Squares of grass, short enough to be fogged per vertex, from x0 to x1 and z 0 to 70.
+    auto grass = [&](float x0, float x1) {
+        auto mesh = std::make_shared<Mesh>("Grass");
+        for (float x = x0; x < x1; x += 10) {
+            for (float z = 0; z < 70; z += 10) {
+                auto base = uint32_t(mesh->vertices.size());
+                for (Vector3 v : {Vector3(x, 0, z), Vector3(x, 0, z + 10), Vector3(x + 10, 0, z + 10),
+                                  Vector3(x + 10, 0, z)}) {
+                    mesh->vertices.push_back(v);
+                    mesh->normals.emplace_back(0, 1, 0);
+                    mesh->colors.push_back(grassColor);
+                }
+                mesh->triangles.insert(mesh->triangles.end(),
+                                       {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        }
+        mesh->matte = true;
+        return mesh;
+    };
+    // The left half of the view on the mesh, the right half on the ground.
+    auto half = grass(-40, 0);
+    Renderer(half, Paint(Color::White()), {0, -1.99f, 0});
+    // Moved behind the eye between frames, so that each is drawn afresh (a still one is reused).
+    auto* afresh = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, -10});
+    auto drawAfresh = [&] {
+        afresh->transform().SetPosition(afresh->transform().position() + Vector3(0, 0, -1));
+        Frame();
+    };
+    Frame();
+    auto picture = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 3) << "the sky, the ground, the grass";
+    auto apart = [&](int y) {
+        Color a = picture.At(170, y), b = picture.At(370, y);
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    for (int y : {20, 150, 300, 420}) {
+        EXPECT_LT(apart(y), 0.02f) << "the grass and the ground differ at row " << y;
+    }
+    half->matte = false;
+    drawAfresh();
+    picture = Capture();
+    EXPECT_GT(apart(300), 0.05f) << "a lit mesh seen edge-on is not brighter than the ground";
+
+    // All of the ground in view (up to the fog's end) covered: the same picture without the ground.
+    half->matte = true;
+    Renderer(grass(0, 40), Paint(Color::White()), {0, -1.99f, 0});
+    settings->groundCover = {-40, 0, 40, 70};
+    drawAfresh();
+    auto covered = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 3) << "the ground is drawn under the land (the sky, two meshes)";
+    settings->groundCover = {-40, 0, 40, 40}; // the view reaches past it
+    drawAfresh();
+    auto drawn = Capture();
+    EXPECT_EQ(window->lastDrawCalls(), 4) << "the ground past the land is left out";
+    EXPECT_EQ(covered.Count({0, 0, 540, 480}, grassColor, 0.5f),
+              drawn.Count({0, 0, 540, 480}, grassColor, 0.5f));
+    int differ = 0;
+    for (int y = 0; y < 480; y += 3) {
+        for (int x = 0; x < 540; x += 3) {
+            Color a = covered.At(x, y), b = drawn.At(x, y);
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 0.01f;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "the picture changes without the ground";
+}
+
 TEST_F(GlesRendererTest, PanelsTextGroupsAndSlicedSpritesDrawOnTheCanvas) {
     auto& root = Ui().transform();
     // A white panel with a black label, a blue rounded (sliced) panel, and a red panel in a hidden group.

@@ -23,6 +23,7 @@ TEST(MeshFactory, EveryShapeIsWellFormed) {
              return MeshFactory::Box({2, 1, 3});
          }},
         {"sphere", [] { return MeshFactory::Sphere(); }},
+        {"dome", [] { return MeshFactory::Dome(); }},
         {"cylinder", [] { return MeshFactory::Cylinder(); }},
         {"torus", [] { return MeshFactory::Torus(); }},
         {"paper plane", [] { return MeshFactory::PaperPlane(); }},
@@ -54,6 +55,7 @@ TEST(MeshFactory, EveryShapeIsClosedAndWoundTowardsItsNormals) {
         {"box", MeshFactory::Box({2, 1, 3})},
         {"sphere", MeshFactory::Sphere()},
         {"coarse sphere", MeshFactory::Sphere(0.5f, 3, 4)},
+        {"dome", MeshFactory::Dome(0.5f, 4, 12)},
         {"cylinder", MeshFactory::Cylinder()},
         {"torus", MeshFactory::Torus()},
         {"paper plane", MeshFactory::PaperPlane()},
