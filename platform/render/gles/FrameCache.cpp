@@ -127,6 +127,7 @@ uint64_t FrameCache::SceneSignature(const DrawList& list, const Camera& camera, 
         s.Add(settings->drawGround);
         s.Add(settings->groundColor);
         s.Add(settings->groundHeight);
+        s.Add(settings->groundCover);
         s.Add(settings->fogStart);
         s.Add(settings->fogEnd);
         s.Add(settings->sunDirection);
@@ -136,6 +137,7 @@ uint64_t FrameCache::SceneSignature(const DrawList& list, const Camera& camera, 
         const Mesh* mesh = renderer->mesh.get();
         s.Add(mesh != nullptr ? mesh->InstanceId() : 0);
         s.Add(mesh != nullptr ? mesh->vertices.size() + (mesh->triangles.size() << 32) : 0);
+        s.Add(mesh != nullptr && mesh->matte);
         s.Add(renderer->transform().localToWorldMatrix());
         s.Add(renderer->sharedMaterial ? renderer->sharedMaterial->color() : Color::White());
     }
