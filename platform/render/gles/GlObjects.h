@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <utility>
+#include <vector>
 
 namespace Platform::Gles {
 
@@ -76,5 +77,23 @@ using GlVertexArray = GlName<Detail::GenVertexArrays, Detail::DeleteVertexArrays
 using GlTexture = GlName<Detail::GenTextures, Detail::DeleteTextures>;
 using GlFramebuffer = GlName<Detail::GenFramebuffers, Detail::DeleteFramebuffers>;
 using GlRenderbuffer = GlName<Detail::GenRenderbuffers, Detail::DeleteRenderbuffers>;
+
+// Binds `texture` and gives it empty RGBA storage of this size, read with `filter` and clamped at its
+// edges; it stays bound.
+inline void StoreRgbaTexture(GLuint texture, int width, int height, GLint filter) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Fills the bound texture's corner with a white block of `size` texels: plain quads that share a
+// textured batch read it.
+inline void StoreWhiteBlock(int size) {
+    const std::vector<unsigned char> white(size_t(size) * size_t(size) * 4, 255);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+}
 
 } // namespace Platform::Gles

@@ -16,17 +16,10 @@ constexpr int ShelfStep = 8;
 
 LabelCache::Page LabelCache::MakePage() {
     Page page;
-    glBindTexture(GL_TEXTURE_2D, page.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // A label's picture is always laid on one texel to one pixel, on whole pixels: the nearest texel is
     // the one a filtered read would give, for a quarter of the reads on the software renderer.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const std::vector<unsigned char> white(size_t(LabelWhiteBlock * LabelWhiteBlock * 4), 255);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, LabelWhiteBlock, LabelWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE,
-                    white.data());
+    StoreRgbaTexture(page.texture, PageSize, PageSize, GL_NEAREST);
+    StoreWhiteBlock(LabelWhiteBlock);
     glBindTexture(GL_TEXTURE_2D, 0);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

@@ -1,6 +1,7 @@
 #include "platform/render/gles/SpriteBaker.h"
 
 #include "platform/render/Mesh.h"
+#include "platform/render/gles/GlObjects.h"
 #include "platform/render/gles/SceneRenderer.h"
 #include "platform/storage/CacheFile.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -281,12 +282,7 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
         }()) {
         Page page;
         glGenTextures(1, &page.texture);
-        glBindTexture(GL_TEXTURE_2D, page.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        StoreRgbaTexture(page.texture, PageSize, PageSize, GL_LINEAR);
         glGenRenderbuffers(1, &page.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, page.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, PageSize, PageSize);
@@ -296,9 +292,7 @@ SpriteBaker::Region SpriteBaker::Allocate(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, page.depth);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const std::vector<unsigned char> white(size_t(WhiteBlock * WhiteBlock * 4), 255);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WhiteBlock, WhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE,
-                        white.data());
+        StoreWhiteBlock(WhiteBlock);
         glBindTexture(GL_TEXTURE_2D, 0);
         page.penX = WhiteBlock + Gutter;
         page.rowHeight = WhiteBlock;
