@@ -23,9 +23,11 @@ std::shared_ptr<Platform::Mesh> SkinLooks::Mesh(SkinType type) {
                 mesh->Append(*fuse, glm::translate(Matrix4(1), Vector3(0, 1.2f, 0)), &rope);
                 return mesh;
             };
+            // The coarser copies with half as many rings as segments, as round from top to bottom as
+            // round their middle.
             auto mesh = make(12, 16, 10);
-            auto coarser = make(8, 12, 8);
-            coarser->lod = make(6, 8, 6);
+            auto coarser = make(6, 12, 8);
+            coarser->lod = make(4, 8, 6);
             coarser->lodDistance = MeshDetail::From12To8(1.1f);
             mesh->lod = coarser;
             mesh->lodDistance = MeshDetail::From16To12(1.1f);

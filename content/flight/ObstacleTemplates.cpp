@@ -59,11 +59,13 @@ ParticleSystem& Burst(GameObject& parent, const Color& color) {
 }
 
 // The bomb and the balloons with coarser copies for the distance (most of them are far down the path).
+// Near, each keeps its full rings; its coarser copies have half as many rings as segments, so that their
+// outline from top to bottom has as many corners as the one round their middle and strays no more.
 const std::shared_ptr<Mesh>& BombMesh() {
     static const auto mesh = [] {
         auto bomb = MeshFactory::Sphere(1.1f, 12, 16);
-        auto coarser = MeshFactory::Sphere(1.1f, 8, 12);
-        coarser->lod = MeshFactory::Sphere(1.1f, 6, 8);
+        auto coarser = MeshFactory::Sphere(1.1f, 6, 12);
+        coarser->lod = MeshFactory::Sphere(1.1f, 4, 8);
         coarser->lodDistance = MeshDetail::From12To8(1.1f);
         bomb->lod = coarser;
         bomb->lodDistance = MeshDetail::From16To12(1.1f);
@@ -76,8 +78,8 @@ const std::shared_ptr<Mesh>& BalloonMesh() {
     static const auto mesh = [] {
         // The body is half a unit round, stretched to 0.6 high.
         auto balloon = MeshFactory::Balloon(12, 16);
-        auto coarser = MeshFactory::Balloon(8, 12);
-        coarser->lod = MeshFactory::Balloon(6, 8);
+        auto coarser = MeshFactory::Balloon(6, 12);
+        coarser->lod = MeshFactory::Balloon(4, 8);
         coarser->lodDistance = MeshDetail::From12To8(0.6f);
         balloon->lod = coarser;
         balloon->lodDistance = MeshDetail::From16To12(0.6f);

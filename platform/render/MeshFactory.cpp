@@ -183,7 +183,7 @@ std::shared_ptr<Mesh> MeshFactory::PaperPlane() {
 std::shared_ptr<Mesh> MeshFactory::Balloon(int rings, int segments) {
     auto mesh = std::make_shared<Mesh>("Balloon");
     mesh->Append(*MeshFactory::Sphere(0.5f, rings, segments), Place({0, 0.75f, 0}, {1, 1.2f, 1}));
-    mesh->Append(*MeshFactory::Cylinder(0.08f, 0.12f, 8), Place({0, 0.06f, 0}));
+    mesh->Append(*MeshFactory::Cylinder(0.08f, 0.12f, std::max(4, segments / 2)), Place({0, 0.06f, 0}));
     return Finish(mesh);
 }
 

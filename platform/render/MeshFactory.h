@@ -22,7 +22,8 @@ public:
                                        int sides = 10);
     // A folded paper dart, nose at +z, about 1 unit long, wings flat.
     static std::shared_ptr<Mesh> PaperPlane();
-    // A balloon with its knot at the origin and the body above it; its body's facets as Sphere's.
+    // A balloon with its knot at the origin and the body above it; its body's facets as Sphere's, its knot
+    // with half as many sides as the body's segments (at least 4).
     static std::shared_ptr<Mesh> Balloon(int rings = 12, int segments = 16);
     // A quadcopter: body, four arms and rotors.
     static std::shared_ptr<Mesh> Drone();
