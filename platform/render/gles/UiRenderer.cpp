@@ -32,7 +32,11 @@ out float vKind;
 out vec2 vEdge;
 void main() {
     vUv = aUv;
-#if KIND == 0
+#if KIND == 0 && defined(PREMULTIPLIED)
+    // A batch of cached labels, whose texels hold premultiplied colours: so does the colour they are
+    // multiplied by (the plain quads that share it read white).
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+#elif KIND == 0
     // A textured batch dims each pixel after its texture read, the plain quads that share it too.
     vColor = aColor;
 #else
@@ -48,7 +52,9 @@ void main() {
 // KIND picks what a pixel does: 0 multiplies by the texture, 1 reads a glyph's distance field, 2 is
 // the vertex colour alone (no texture read: large plain layers cost the least a pixel can). Nothing is
 // discarded: a blended pixel of no opacity leaves the one under it as it is, and the software renderer
-// pays for the test on every pixel.
+// pays for the test on every pixel. A textured batch is the most common over the flight, so it does no
+// more than the multiply: its cached labels are blended as premultiplied colours (PREMULTIPLIED), and
+// only under a dim (DIM) is there a dim to work out.
 const char* UiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
@@ -62,12 +68,12 @@ out vec4 fragColor;
 void main() {
     vec4 color = vColor;
 #if KIND == 0
-    // A cached label's texels hold premultiplied colours (its vertices say so: vEdge.y is 1): back to
-    // plain ones here, after filtering.
-    vec4 texel = texture(uTexture, vUv);
-    texel.rgb /= mix(1.0, max(texel.a, 1.0 / 255.0), vEdge.y);
-    color *= texel;
+    color *= texture(uTexture, vUv);
+#if defined(DIM) && defined(PREMULTIPLIED)
+    color.rgb = mix(color.rgb, uDim.rgb * color.a, uDim.a);
+#elif defined(DIM)
     color.rgb = mix(color.rgb, uDim.rgb, uDim.a);
+#endif
 #elif KIND == 1
     // Glyphs: the texture holds a distance field, cut at the vertex's level (lower for outlines and
     // shadows) and softened over the vertex's width (about one screen pixel, more for a soft shadow:
@@ -78,6 +84,8 @@ void main() {
     // Every kind at once, each quad as its own kind draws it: one draw for a whole interface of badges,
     // labels and icons, whose kinds interleave where they overlap.
     if (vKind < 0.5) {
+        // A cached label's texels hold premultiplied colours (its vertices say so: vEdge.y is 1): back
+        // to plain ones here, after filtering.
         vec4 texel = texture(uTexture, vUv);
         texel.rgb /= mix(1.0, max(texel.a, 1.0 / 255.0), vEdge.y);
         color *= texel;
@@ -105,12 +113,9 @@ void main() {
 }
 )";
 
-std::string VertexOf(int kind) {
-    return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + UiVertex;
-}
-
-std::string FragmentOf(int kind) {
-    return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" + UiFragment;
+std::string Defines(int kind, bool premultiplied, bool dim) {
+    return "#version 300 es\n#define KIND " + std::to_string(kind) + "\n" +
+           (premultiplied ? "#define PREMULTIPLIED 1\n" : "") + (dim ? "#define DIM 1\n" : "");
 }
 
 // Screen pixels per canvas unit inside an element (its canvas's scale and every local scale above it).
@@ -181,9 +186,9 @@ uint16_t PlainCells(const Sprite& sprite, const SpriteBaker::Region& region) {
 } // namespace
 
 UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sprites(sprites) {
-    for (int kind = 0; kind < KindCount; ++kind) {
-        Shader& shader = _shaders[size_t(kind)];
-        shader.program = GlProgram(VertexOf(kind).c_str(), FragmentOf(kind).c_str());
+    auto make = [](Shader& shader, int kind, bool premultiplied, bool dim) {
+        const std::string defines = Defines(kind, premultiplied, dim);
+        shader.program = GlProgram((defines + UiVertex).c_str(), (defines + UiFragment).c_str());
         shader.program.Use();
         shader.screen = shader.program.Uniform("uScreen");
         shader.dim = shader.program.Uniform("uDim");
@@ -191,6 +196,14 @@ UiRenderer::UiRenderer(FontAtlas& font, SpriteBaker& sprites) : _font(font), _sp
         if (kind == Mixed) {
             glUniform1i(shader.program.Uniform("uFont"), 1);
         }
+    };
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (kind != Textured) {
+            make(_shaders[size_t(kind)], kind, false, false);
+        }
+    }
+    for (size_t variant = 0; variant < _textured.size(); ++variant) {
+        make(_textured[variant], Textured, (variant & 2) != 0, (variant & 1) != 0);
     }
     _depthOnly.program = GlProgram(DepthVertex, DepthFragment);
     _depthOnly.program.Use();
@@ -287,6 +300,15 @@ float UiRenderer::Cost(size_t firstBatch) const {
         }
     }
     return cost / (float(_width) * float(_height));
+}
+
+bool UiRenderer::IsLabelPage(GLuint texture) const {
+    for (size_t page = 0; page < _labels.pageCount(); ++page) {
+        if (_labels.texture(page) == texture) {
+            return true;
+        }
+    }
+    return false;
 }
 
 UiRenderer::Fit UiRenderer::FitOf(const Batch& group, const Batch& quad) {
@@ -638,6 +660,8 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     int calls = 0;
     int kind = -1;
     bool dimming = false;
+    bool premultiplying = false; // the blending
+    bool premultipliedShader = false;
     GLuint texture = 0;
     GLuint font = 0; // on the second unit, for mixed batches
     bool blending = true;
@@ -663,10 +687,18 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         }
         const bool dim = _dimmed && i < _layerStart;
-        if (batch.kind != kind || dim != dimming) {
+        const bool premultiplied = batch.kind == Textured && IsLabelPage(batch.texture);
+        if (premultiplied != premultiplying) {
+            premultiplying = premultiplied;
+            glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (batch.kind != kind || dim != dimming || premultiplied != premultipliedShader) {
             kind = batch.kind;
             dimming = dim;
-            const Shader& shader = _shaders[size_t(kind)];
+            premultipliedShader = premultiplied;
+            const Shader& shader = kind == Textured ? _textured[(premultiplied ? 2 : 0) + (dim ? 1 : 0)]
+                                                    : _shaders[size_t(kind)];
             shader.program.Use();
             glUniform2f(shader.screen, float(_width), float(_height));
             const Color& c = _backdrop.color;
@@ -689,6 +721,9 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
         }
     }
     glEnable(GL_BLEND);
+    if (premultiplying) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

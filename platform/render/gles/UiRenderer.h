@@ -105,7 +105,6 @@ public:
     int Draw(size_t firstBatch, size_t endBatch);
     // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
-    void ScratchDump() const; // SCRATCH
 
     // Every active graphic of a root canvas, in its drawing order.
     void DrawCanvas(const Canvas& canvas);
@@ -223,12 +222,16 @@ private:
     GLuint Upload();
     // Limits the quads recorded next to a screen rectangle (null: the whole screen).
     void Clip(const Rect* rect);
+    // Whether a texture is a page of cached labels (premultiplied colours).
+    bool IsLabelPage(GLuint texture) const;
     // The first vertex of a batch that is drawn: past the backdrop while dimmed.
     GLint DrawnFirst(size_t batch) const;
 
     FontAtlas& _font;
     SpriteBaker& _sprites;
     std::array<Shader, KindCount> _shaders;
+    // Textured batches: sprites, or cached labels (premultiplied, bit 1), each undimmed or dimmed (bit 0).
+    std::array<Shader, 4> _textured;
     Shader _depthOnly; // the occluders' depth
     std::array<Stream, StreamCount> _streams;
     size_t _nextStream = 0;
