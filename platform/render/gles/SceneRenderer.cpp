@@ -165,7 +165,6 @@ void main() {
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
     vColor = mix(mix(uHorizon, uTop, pow(clamp(direction.y, 0.0, 1.0), 0.55)), uDim.rgb, uDim.a);
-    // Just in front of the far plane: it fills only what nothing nearer has covered.
     gl_Position = vec4(corner, 0.99999, 1.0);
 }
 )";
@@ -539,8 +538,15 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         add(*renderer, renderer->mesh, renderer->transform().localToWorldMatrix(), color);
     }
 
-    // Opaque things first, nearest first, then the ground and the sky only where nothing covers them:
-    // the software renderer skips the hidden pixels before shading them.
+    // The sky first, with no depth test: everything else lies in front of it. Its pixels then cost
+    // their colour alone, where a depth-tested sky drawn last paid the depth test on each of them too.
+    if (list.settings != nullptr) {
+        glDisable(GL_DEPTH_TEST);
+        calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
+        glEnable(GL_DEPTH_TEST);
+    }
+    // Opaque things, nearest first, then the ground only where nothing covers it: the software renderer
+    // skips the hidden pixels before shading them.
     UseMeshProgram(viewProjection, eye, lighting, false);
     calls += DrawBatches(_opaque, false);
     calls += DrawBatches(_large, false, [&](bool pixelFog, bool matte) {
@@ -552,9 +558,6 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     if (list.settings != nullptr && settings.drawGround &&
         SeesGroundOutside(settings.groundCover, planes, eye, settings.groundHeight, lighting.fogEnd)) {
         calls += DrawGround(settings, viewProjection, eye, camera.farClipPlane(), lighting);
-    }
-    if (list.settings != nullptr) {
-        calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
