@@ -4,8 +4,10 @@
 #include "core/startup/GameInitializer.h"
 #include "gameplay/skins/BonusSkinsManager.h"
 #include "gameplay/skins/SkinsManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -57,6 +59,25 @@ TEST_F(BootSceneTest, TheBonusSkinsAreReadyAfterStartUpAndOutliveTheBootScene) {
     ASSERT_NE(bonusSkins.GetCurrentSkin(), nullptr);
     EXPECT_EQ(bonusSkins.CurrentSkinProgress(), 0);
     EXPECT_FALSE(bonusSkins.AllCompleted());
+}
+
+TEST_F(BootSceneTest, TheSettingsButtonComesWithTheFirstSceneAfterTheLoadingScreen) {
+    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
+    Content::RegisterScenes(engine->scenes());
+    int foldingBuilt = 0;
+    engine->scenes().Register("MainScreen", [&](SceneContent&) { ++foldingBuilt; });
+    engine->StartScene(Content::BootScene::Name);
+    engine->RunFor(0.3); // the loading bar is filling
+    GameObject* settings = GameObject::Find("WindowsCanvas/settingsButton");
+    ASSERT_NE(settings, nullptr);
+    auto* group = settings->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha(), 0.0f);
+    EXPECT_FALSE(group->blocksRaycasts());
+    ASSERT_TRUE(engine->RunUntil([&] { return foldingBuilt == 1; }, 5));
+    engine->RunFrames(1);
+    EXPECT_EQ(group->alpha(), 1.0f);
+    EXPECT_TRUE(group->blocksRaycasts());
 }
 
 } // namespace
