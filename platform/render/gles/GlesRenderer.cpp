@@ -84,7 +84,13 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool held = holder != 0 && holder == _heldBackdrop && _cache.world.ValidFor(width, height);
     const uint64_t worldSignature =
         world && holder == 0 ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
-    const bool sameWorld = world && holder == 0 && worldSignature == _lastWorld;
+    // At rest is still for two frames running (or still since its copy was made): the game steps in
+    // fixed steps, so a moving flight stands still for a frame now and then (no step fell in it). Such a
+    // frame is drawn as a moving one: a copy of the world made for one frame would cost a copy more, and
+    // undimming the interface beneath a window would make its layer again twice.
+    const bool stillWorld = world && holder == 0 && worldSignature == _lastWorld;
+    _stillFrames = stillWorld ? _stillFrames + 1 : 0;
+    const bool sameWorld = stillWorld && (_stillFrames >= 2 || _cache.world.ValidFor(width, height));
     // A plain translucent backdrop over a changing frame is not drawn: everything beneath it (the
     // clear, the world, the interface under the window) is drawn dimmed toward it instead, the same
     // picture for a whole screen's blended pixels fewer. A world at rest keeps its copy undimmed.
@@ -116,16 +122,20 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool sameInterface = interfaceSignature == _lastInterface;
     _lastFrame = frameSignature;
     _lastWorld = worldSignature;
-    _lastInterface = interfaceSignature;
     if (unlessSignature && *unlessSignature == frameSignature) {
+        // Nothing is drawn: the layer still holds the interface of the last frame drawn, which is the
+        // one a later frame is compared with (this one may differ from it only in how it would have
+        // been drawn, dimmed or not).
         _list.Clear();
         _lastDrawCalls = 0;
         _lastTriangles = 0;
         return -1;
     }
+    _lastInterface = interfaceSignature;
 
     int calls = 0;
     size_t triangles = 0;
+    _lastLaidOn = false;
     auto clear = [&] {
         // Under an interface that hides the screen the clear is its backdrop (the world is not drawn).
         Color color = _ui.covered() ? _ui.cover() : settings.skyHorizonColor;
@@ -209,6 +219,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 _cache.EndCover();
             }
             calls += _cache.CompositeCovered();
+            _lastLaidOn = true;
         } else {
             if (!sameInterface) {
                 _cache.interface.valid = false;
