@@ -33,7 +33,7 @@ uniform vec2 uScreen;
 out vec2 vUv;
 void main() {
     vUv = aPosition / uScreen;
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(vUv * 2.0 - 1.0, -1.0, 1.0); // the near plane, for the opaque cells laid on first
 }
 )";
 
@@ -255,26 +255,36 @@ void FrameCache::EndCover() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-int FrameCache::CompositeCovered() {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+int FrameCache::CompositeCovered(Part part) {
+    if (part == Part::OpaqueFirst) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
     _pieces.Use();
     glUniform2f(_pieces.Uniform("uScreen"), float(_coverWidth), float(_coverHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, interface.color);
     glBindVertexArray(_pieceArray);
     int calls = 0;
-    if (_blendedVertices > 0) {
+    if (_blendedVertices > 0 && part != Part::OpaqueFirst) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, _blendedVertices);
         ++calls;
     }
-    if (_opaqueVertices > 0) {
+    if (_opaqueVertices > 0 && part != Part::Blended) {
         glDisable(GL_BLEND);
         glDrawArrays(GL_TRIANGLES, _blendedVertices, _opaqueVertices);
         glEnable(GL_BLEND);
         ++calls;
+    }
+    if (part == Part::OpaqueFirst) {
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_DEPTH_TEST);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -64,10 +64,14 @@ public:
     // is then laid on over the bound framebuffer in those cells alone (`CompositeCovered`, which returns
     // its draw calls), without blending in the cells wholly under an opaque quad (the layer's pixels are
     // opaque there whatever lies over them).
+    // Laid on in one go (All), or in two: the opaque cells first (OpaqueFirst: into a frame just
+    // cleared, also writing the near plane's depth there, so that a world drawn next with depth testing
+    // leaves their pixels alone), the blended ones last (Blended).
+    enum class Part { All, OpaqueFirst, Blended };
     void BeginCover(int width, int height);
     void Cover(const Rect& rect, bool opaque);
     void EndCover();
-    int CompositeCovered();
+    int CompositeCovered(Part part = Part::All);
 
     Target world;     // the world as the camera saw it
     Target interface; // the interface alone, over nothing

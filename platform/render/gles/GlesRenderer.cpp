@@ -172,6 +172,29 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             _heldBackdrop = 0;
             _cache.world.valid = false; // the copy held a window's background, not the world
         }
+        // A window that stays the same over a changing frame and costs more to draw than to lay on:
+        // drawn once into its layer, then laid on over the world and the interface beneath it.
+        const bool layered = sameInterface && _ui.Cost(layerStart) >= LayerCost;
+        if (!sameInterface) {
+            _cache.interface.valid = false;
+        }
+        if (layered && !_cache.interface.ValidFor(width, height)) {
+            _cache.interface.Bind(width, height, false);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            calls += _ui.Draw(layerStart, _ui.batchCount());
+            _cache.interface.valid = true;
+            // Without its backdrop the window's layer is clear but for the window's own quads (the card,
+            // the banner at the foot, a counter at the top): it is laid on only where they are, and
+            // without blending where they are opaque.
+            _cache.BeginCover(width, height);
+            _ui.ForEachQuad(layerStart, [&](const Rect& rect, bool opaque) { _cache.Cover(rect, opaque); });
+            _cache.EndCover();
+        }
+        // Over a moving world the layer's opaque cells go first, with the near depth: they keep the
+        // world's pixels unshaded (no pass of their own for that) and, tested against that depth, the
+        // interface beneath the window off them.
+        bool opaqueFirst = false;
         if (sameWorld) {
             // At rest since the last frame: drawn once more into the copy, which later frames only show.
             if (!_cache.world.ValidFor(width, height)) {
@@ -187,9 +210,15 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
             clear();
+            opaqueFirst = layered && world;
+            if (opaqueFirst) {
+                calls += _cache.CompositeCovered(FrameCache::Part::OpaqueFirst);
+            }
             if (world) {
                 // Where the interface is opaque the world's pixels are never shaded.
-                calls += _ui.DrawOccluders();
+                if (!opaqueFirst) {
+                    calls += _ui.DrawOccluders();
+                }
                 if (dim) {
                     _scene.SetDim(*dim, dim->a);
                 }
@@ -198,32 +227,11 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 _scene.SetDim({}, 0);
             }
         }
-        // A window that stays the same over a changing frame and costs more to draw than to lay on:
-        // drawn once into its layer, then laid on over the world and the interface beneath it.
-        if (sameInterface && _ui.Cost(layerStart) >= LayerCost) {
-            calls += _ui.Draw(0, layerStart);
-            if (!_cache.interface.ValidFor(width, height)) {
-                _cache.interface.Bind(width, height, false);
-                glClearColor(0, 0, 0, 0);
-                glClear(GL_COLOR_BUFFER_BIT);
-                calls += _ui.Draw(layerStart, _ui.batchCount());
-                _cache.interface.valid = true;
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, width, height);
-                // Without its backdrop the window's layer is clear but for the window's own quads (the
-                // card, the banner at the foot, a counter at the top): it is laid on only where they are,
-                // and without blending where they are opaque.
-                _cache.BeginCover(width, height);
-                _ui.ForEachQuad(layerStart,
-                                [&](const Rect& rect, bool opaque) { _cache.Cover(rect, opaque); });
-                _cache.EndCover();
-            }
-            calls += _cache.CompositeCovered();
+        if (layered) {
+            calls += _ui.Draw(0, layerStart, opaqueFirst);
+            calls += _cache.CompositeCovered(opaqueFirst ? FrameCache::Part::Blended : FrameCache::Part::All);
             _lastLaidOn = true;
         } else {
-            if (!sameInterface) {
-                _cache.interface.valid = false;
-            }
             calls += _ui.End();
         }
     }

@@ -101,11 +101,11 @@ public:
     // will cover. Returns the draw calls made.
     int DrawOccluders();
     // Draws the batches [firstBatch, endBatch) of what was recorded since Begin (the vertices go up once
-    // a frame); returns the draw calls made.
-    int Draw(size_t firstBatch, size_t endBatch);
+    // a frame); returns the draw calls made. `offNear`: not over pixels whose depth is the near plane's
+    // (a layer's opaque cells laid on first), the quads being drawn at the near plane, depth tested.
+    int Draw(size_t firstBatch, size_t endBatch, bool offNear = false);
     // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
-    void ScratchDump() const; // SCRATCH
 
     // Every active graphic of a root canvas, in its drawing order.
     void DrawCanvas(const Canvas& canvas);

@@ -414,8 +414,8 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 5) << "the sky, the box, the opaque panels' depth and the layer "
-                                             "(blended, and opaque over the card's middle)";
+    EXPECT_EQ(window->lastDrawCalls(), 4) << "the layer's opaque cells over the card's middle (with their "
+                                             "depth), the box, the sky and the layer's blended cells";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
@@ -437,6 +437,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     count->SetOutline(Color::Black(), 4);
     count->SetAlignment(TextAnchor::MiddleCenter);
     Element(root, {820, 1650}, {200, 200}).AddComponent<Image>()->SetColor({0.2f, 0.8f, 0.3f, 0.7f});
+    // Small, and later partly under the card's middle: kept whole, not cut around it.
+    Element(root, {50, 900}, {60, 60}).AddComponent<Image>()->SetColor({1, 0, 0, 1});
     auto* backdrop = Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>();
     backdrop->SetColor({0.05f, 0.1f, 0.25f, 0.78f});
     auto& card = Element(root, {140, 500}, {800, 700});
@@ -469,7 +471,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_GT(dimmed.Count({150, 300, 100, 40}, Color::White(), 0.02f), 3500) << "the card's middle";
 
     // A window that costs more to draw than to lay on is kept as a layer over the moving world, without
-    // the backdrop, and laid on only where it draws.
+    // the backdrop, and laid on only where it draws: its opaque cells first (the world and the red
+    // square beneath kept off them), its blended ones last.
     card.GetComponent<RectTransform>()->SetAnchoredPosition({40, 150});
     card.GetComponent<RectTransform>()->SetSizeDelta({1000, 1500});
     auto atRest = Capture();
