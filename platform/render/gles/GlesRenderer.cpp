@@ -188,7 +188,9 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             // the banner at the foot, a counter at the top): it is laid on only where they are, and
             // without blending where they are opaque.
             _cache.BeginCover(width, height);
-            _ui.ForEachQuad(layerStart, [&](const Rect& rect, bool opaque) { _cache.Cover(rect, opaque); });
+            _ui.ForEachQuad(layerStart, [&](const Rect& rect, bool opaque, const Color& color) {
+                _cache.Cover(rect, opaque, color);
+            });
             _cache.EndCover();
         }
         // Over a moving world the layer's opaque cells go first, with the near depth: they keep the

@@ -414,8 +414,9 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 4) << "the layer's opaque cells over the card's middle (with their "
-                                             "depth), the box, the sky and the layer's blended cells";
+    EXPECT_EQ(window->lastDrawCalls(), 5)
+        << "the layer's opaque cells with their depth (copied under the label, filled with the card's colour "
+           "elsewhere in its middle), the box, the sky and the layer's blended cells";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
