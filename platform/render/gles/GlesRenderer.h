@@ -49,6 +49,8 @@ public:
     int lastDrawCalls() const { return _lastDrawCalls; }
     // The world's triangles drawn in the last frame (0 when it was shown from its copy).
     size_t lastTriangles() const { return _lastTriangles; }
+    // Whether the last frame drawn laid the topmost window (or the interface) on from its kept layer.
+    bool lastLaidOn() const { return _lastLaidOn; }
     SpriteBaker& sprites() { return _sprites; }
     UiRenderer& ui() { return _ui; }
     // The interface's distance-field font, for text drawn elsewhere (SdfTextRenderer).
@@ -69,8 +71,11 @@ private:
     uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
+    bool _lastDimmedLayer = false; // the last frame drawn laid a window on dimmed from its layer
+    Color _copyDim{0, 0, 0, 0};    // the dim the world's copy was drawn with (none: alpha 0)
     int _lastDrawCalls = 0;
     size_t _lastTriangles = 0;
+    bool _lastLaidOn = false;
 };
 
 } // namespace Platform::Gles
