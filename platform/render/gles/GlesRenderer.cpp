@@ -230,8 +230,10 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 if (dim) {
                     _scene.SetDim(*dim, dim->a);
                 }
+                _scene.SetKeptPixels(opaqueFirst);
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
+                _scene.SetKeptPixels(false);
                 _scene.SetDim({}, 0);
             }
         }

@@ -540,8 +540,11 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
 
     // The sky first, with no depth test: everything else lies in front of it. Its pixels then cost
     // their colour alone, where a depth-tested sky drawn last paid the depth test on each of them too.
+    // Pixels kept from before the world (at the near plane) stay: the sky tests against them.
     if (list.settings != nullptr) {
-        glDisable(GL_DEPTH_TEST);
+        if (!_keptPixels) {
+            glDisable(GL_DEPTH_TEST);
+        }
         calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
         glEnable(GL_DEPTH_TEST);
     }
