@@ -27,20 +27,24 @@ class BootSceneTest : public Testing::EngineTest {
 protected:
     Tests::TempDataFolder data;
 
+    // Counts the builds of the folding scene, where a fresh data folder's start-up goes (a stand-in here).
+    int foldingBuilt = 0;
+
     void SetUp() override { ManagersHolder::ClearForTests(); }
     void TearDown() override {
         EngineTest::TearDown();
         Testing::ForgetBootedGame();
     }
+    void StartBootScene() {
+        Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
+        Content::RegisterScenes(engine->scenes());
+        engine->scenes().Register("MainScreen", [this](SceneContent&) { ++foldingBuilt; });
+        engine->StartScene(Content::BootScene::Name);
+    }
 };
 
 TEST_F(BootSceneTest, TheBonusSkinsAreReadyAfterStartUpAndOutliveTheBootScene) {
-    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
-    Content::RegisterScenes(engine->scenes());
-    // A fresh data folder: the start-up goes to fold the first plane; a stand-in scene here.
-    int foldingBuilt = 0;
-    engine->scenes().Register("MainScreen", [&](SceneContent&) { ++foldingBuilt; });
-    engine->StartScene(Content::BootScene::Name);
+    StartBootScene();
     ASSERT_TRUE(engine->RunUntil([&] { return foldingBuilt == 1; }, 5));
     engine->RunFrames(2);
 
@@ -62,11 +66,7 @@ TEST_F(BootSceneTest, TheBonusSkinsAreReadyAfterStartUpAndOutliveTheBootScene) {
 }
 
 TEST_F(BootSceneTest, TheSettingsButtonComesWithTheFirstSceneAfterTheLoadingScreen) {
-    Preferences::SetInt(GameInitializer::PrivacyPolicyKey, 1);
-    Content::RegisterScenes(engine->scenes());
-    int foldingBuilt = 0;
-    engine->scenes().Register("MainScreen", [&](SceneContent&) { ++foldingBuilt; });
-    engine->StartScene(Content::BootScene::Name);
+    StartBootScene();
     engine->RunFor(0.3); // the loading bar is filling
     GameObject* settings = GameObject::Find("WindowsCanvas/settingsButton");
     ASSERT_NE(settings, nullptr);
