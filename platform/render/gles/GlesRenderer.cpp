@@ -219,7 +219,12 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             glViewport(0, 0, width, height);
             clear();
             opaqueFirst = layered && world;
+            if (world && dim) {
+                _scene.SetDim(*dim, dim->a);
+            }
             if (opaqueFirst) {
+                // The sky lies beneath everything, the cells too: it goes before them.
+                calls += _scene.DrawSkyAhead(_list, *camera, width, height);
                 calls += _cache.CompositeCovered(FrameCache::Part::OpaqueFirst);
             }
             if (world) {
@@ -227,15 +232,10 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 if (!opaqueFirst) {
                     calls += _ui.DrawOccluders();
                 }
-                if (dim) {
-                    _scene.SetDim(*dim, dim->a);
-                }
-                _scene.SetKeptPixels(opaqueFirst);
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
-                _scene.SetKeptPixels(false);
-                _scene.SetDim({}, 0);
             }
+            _scene.SetDim({}, 0);
         }
         if (layered) {
             calls += _ui.Draw(0, layerStart, opaqueFirst);
