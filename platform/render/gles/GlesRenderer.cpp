@@ -84,16 +84,17 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool held = holder != 0 && holder == _heldBackdrop && _cache.world.ValidFor(width, height);
     const uint64_t worldSignature =
         world && holder == 0 ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
-    const bool sameWorld = world && holder == 0 && worldSignature == _lastWorld;
+    // At rest is still for two frames running (or still since its copy was made): the game steps in
+    // fixed steps, so a moving flight stands still for a frame now and then (no step fell in it). Such a
+    // frame is drawn as a moving one: a copy of the world made for one frame would cost a copy more, and
+    // undimming the interface beneath a window would make its layer again twice.
+    const bool stillWorld = world && holder == 0 && worldSignature == _lastWorld;
+    _stillFrames = stillWorld ? _stillFrames + 1 : 0;
+    const bool sameWorld = stillWorld && (_stillFrames >= 2 || _cache.world.ValidFor(width, height));
     // A plain translucent backdrop over a changing frame is not drawn: everything beneath it (the
     // clear, the world, the interface under the window) is drawn dimmed toward it instead, the same
-    // picture for a whole screen's blended pixels fewer. A world at rest keeps its copy undimmed, but
-    // for one under a window laid on dimmed from its layer: its copy is made dimmed too, and the layer
-    // stays as it is (the game steps in fixed steps, so a moving flight stands still for a frame now and
-    // then, no step falling in it; undimmed, the window would be drawn as it is on that frame and made
-    // into its layer again on the next two).
-    const bool keepDim = sameWorld && _lastDimmedLayer;
-    const std::optional<Color> dim = holder == 0 && (!sameWorld || keepDim) ? _ui.Dim() : std::nullopt;
+    // picture for a whole screen's blended pixels fewer. A world at rest keeps its copy undimmed.
+    const std::optional<Color> dim = holder == 0 && !sameWorld ? _ui.Dim() : std::nullopt;
     _ui.SetDimmed(dim.has_value());
     Signature ui;
     ui.Add(_ui.Signature(layerStart));
@@ -198,19 +199,12 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
         bool opaqueFirst = false;
         if (sameWorld) {
             // At rest since the last frame: drawn once more into the copy, which later frames only show.
-            const Color copyDim = dim ? *dim : Color{0, 0, 0, 0};
-            if (!_cache.world.ValidFor(width, height) || copyDim.r != _copyDim.r || copyDim.g != _copyDim.g ||
-                copyDim.b != _copyDim.b || copyDim.a != _copyDim.a) {
+            if (!_cache.world.ValidFor(width, height)) {
                 _cache.world.Bind(width, height, true);
                 clear();
-                if (dim) {
-                    _scene.SetDim(*dim, dim->a);
-                }
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
-                _scene.SetDim({}, 0);
                 _cache.world.valid = true;
-                _copyDim = copyDim;
             }
             _cache.ShowWorld(width, height);
         } else {
@@ -258,7 +252,6 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     _list.Clear();
     _lastDrawCalls = calls;
     _lastTriangles = triangles;
-    _lastDimmedLayer = _lastLaidOn && dim.has_value();
     return calls;
 }
 

@@ -71,8 +71,7 @@ private:
     uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
-    bool _lastDimmedLayer = false; // the last frame drawn laid a window on dimmed from its layer
-    Color _copyDim{0, 0, 0, 0};    // the dim the world's copy was drawn with (none: alpha 0)
+    int _stillFrames = 0; // frames in a row whose world was the same as the one before
     int _lastDrawCalls = 0;
     size_t _lastTriangles = 0;
     bool _lastLaidOn = false;

@@ -454,6 +454,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
 
     auto dimmed = Capture(); // the world is new: it moves
     EXPECT_TRUE(window->renderer().ui().dimmed());
+    Capture(); // still for one frame: drawn as a moving one
+    EXPECT_TRUE(window->renderer().ui().dimmed()) << "a world still for a frame";
     auto drawn = Capture(); // at rest: the world's copy, the backdrop drawn over it
     EXPECT_FALSE(window->renderer().ui().dimmed());
     int differ = 0;
@@ -491,7 +493,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_EQ(differ, 0) << "pixels of the layer laid on over the dimmed world unlike the window drawn";
 
     // A moving world stands still for a frame now and then (no game step fell in it): such frames,
-    // alike, are not drawn, and the window is laid on from its layer still after them.
+    // alike, are not drawn, and the window is laid on from its layer still after them (the second one,
+    // at rest, would have been drawn with the backdrop, not dimmed, had it been drawn).
     box->transform().Rotate({0, 2, 0});
     Frame();
     EXPECT_GT(window->lastDrawCalls(), 0);
@@ -505,26 +508,23 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_GT(window->lastDrawCalls(), 0);
     EXPECT_TRUE(window->renderer().lastLaidOn()) << "after frames that were not drawn";
 
-    // The world still while the window is laid on from its layer, dimmed, and the interface beneath
-    // changes: the world's copy is made dimmed, the window stays in its layer, and the frame looks as
-    // one drawn over the moving world (the box turned away and back).
+    // The world still for a frame while the interface beneath the window changes: that frame is drawn
+    // as a moving one (dimmed, the window from its layer), and looks as the next one, at rest, which
+    // draws the backdrop over the world's copy and what lies beneath it as they are now.
     static_cast<RectTransform&>(coin->transform()).SetAnchoredPosition({100, 1600});
     auto still = Capture();
     EXPECT_TRUE(ui.dimmed());
     EXPECT_TRUE(window->renderer().lastLaidOn()) << "the window's layer kept";
-    box->transform().Rotate({0, 1, 0});
-    Capture();
-    box->transform().Rotate({0, -1, 0});
-    auto moving = Capture();
-    EXPECT_TRUE(ui.dimmed());
-    EXPECT_TRUE(window->renderer().lastLaidOn());
+    auto rest = Capture();
+    EXPECT_FALSE(ui.dimmed());
+    EXPECT_FALSE(window->renderer().lastLaidOn());
     differ = 0;
     for (int y = 0; y < 960; ++y) {
         for (int x = 0; x < 540; ++x) {
-            differ += moving.Count({float(x), float(y), 1, 1}, still.At(x, y), 0.02f) == 1 ? 0 : 1;
+            differ += rest.Count({float(x), float(y), 1, 1}, still.At(x, y), 0.02f) == 1 ? 0 : 1;
         }
     }
-    EXPECT_EQ(differ, 0) << "pixels of the still frame unlike the moving one";
+    EXPECT_EQ(differ, 0) << "pixels of the frame still for one frame unlike the frame at rest";
     // Where the coin's left edge was (half size: 30 to 130 across, 825 up), the sky shows now.
     EXPECT_GT(still.Count({32, 905, 14, 15}, still.At(5, 912), 0.02f), 190) << "the coin gone from there";
 
