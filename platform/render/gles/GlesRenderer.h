@@ -49,8 +49,6 @@ public:
     int lastDrawCalls() const { return _lastDrawCalls; }
     // The world's triangles drawn in the last frame (0 when it was shown from its copy).
     size_t lastTriangles() const { return _lastTriangles; }
-    // Whether the last frame drawn laid the topmost window (or the interface) on from its kept layer.
-    bool lastLaidOn() const { return _lastLaidOn; }
     SpriteBaker& sprites() { return _sprites; }
     UiRenderer& ui() { return _ui; }
     // The interface's distance-field font, for text drawn elsewhere (SdfTextRenderer).
@@ -71,10 +69,8 @@ private:
     uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
-    int _stillFrames = 0; // frames in a row whose world was the same as the one before
     int _lastDrawCalls = 0;
     size_t _lastTriangles = 0;
-    bool _lastLaidOn = false;
 };
 
 } // namespace Platform::Gles

@@ -45,9 +45,7 @@ void main() {
 #endif
     vKind = aKind;
     vEdge = aEdge;
-    // At the near plane: where a depth test is asked for, the interface passes over every depth but
-    // the near plane's own (see Draw).
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, -1.0, 1.0);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -643,18 +641,13 @@ int UiRenderer::End() {
     return calls;
 }
 
-int UiRenderer::Draw(size_t firstBatch, size_t endBatch, bool offNear) {
+int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
     Seal();
     endBatch = std::min(endBatch, _batches.size());
     if (firstBatch >= endBatch) {
         return 0;
     }
-    if (offNear) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -732,10 +725,6 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch, bool offNear) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glDisable(GL_SCISSOR_TEST);
-    if (offNear) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (font != 0) {

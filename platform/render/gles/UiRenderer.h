@@ -83,9 +83,8 @@ public:
     // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
     // screen), each weighed by what its pixels cost beside a blended plain one.
     float Cost(size_t firstBatch = 0) const;
-    // Calls `visit(rect, opaque, color)` for every quad the batches from `firstBatch` on draw, in the
-    // order they draw them: its screen rectangle, whether it covers that rectangle opaquely (a plain
-    // opaque quad, unclipped) and its colour (an opaque one's, all of it).
+    // Calls `visit(rect, opaque)` for every quad the batches from `firstBatch` on draw: its screen
+    // rectangle, and whether it covers that rectangle opaquely (a plain opaque quad, unclipped).
     template <class Visit>
     void ForEachQuad(size_t firstBatch, Visit&& visit) const {
         for (size_t i = firstBatch; i < _batches.size(); ++i) {
@@ -93,8 +92,7 @@ public:
             for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
                 const Vertex& a = _vertices[size_t(v)];
                 const Vertex& c = _vertices[size_t(v) + 2];
-                visit(Rect{a.x, a.y, c.x - a.x, c.y - a.y}, batch.opaque && !batch.clipped,
-                      Color{a.r, a.g, a.b, a.a});
+                visit(Rect{a.x, a.y, c.x - a.x, c.y - a.y}, batch.opaque && !batch.clipped);
             }
         }
     }
@@ -103,9 +101,8 @@ public:
     // will cover. Returns the draw calls made.
     int DrawOccluders();
     // Draws the batches [firstBatch, endBatch) of what was recorded since Begin (the vertices go up once
-    // a frame); returns the draw calls made. `offNear`: not over pixels whose depth is the near plane's
-    // (a layer's opaque cells laid on first), the quads being drawn at the near plane, depth tested.
-    int Draw(size_t firstBatch, size_t endBatch, bool offNear = false);
+    // a frame); returns the draw calls made.
+    int Draw(size_t firstBatch, size_t endBatch);
     // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
 

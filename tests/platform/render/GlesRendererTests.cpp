@@ -414,9 +414,8 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 5)
-        << "the layer's opaque cells with their depth (copied under the label, filled with the card's colour "
-           "elsewhere in its middle), the box, the sky and the layer's blended cells";
+    EXPECT_EQ(window->lastDrawCalls(), 5) << "the sky, the box, the opaque panels' depth and the layer "
+                                             "(blended, and opaque over the card's middle)";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
@@ -438,8 +437,6 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     count->SetOutline(Color::Black(), 4);
     count->SetAlignment(TextAnchor::MiddleCenter);
     Element(root, {820, 1650}, {200, 200}).AddComponent<Image>()->SetColor({0.2f, 0.8f, 0.3f, 0.7f});
-    // Small, and later partly under the card's middle: kept whole, not cut around it.
-    Element(root, {50, 900}, {60, 60}).AddComponent<Image>()->SetColor({1, 0, 0, 1});
     auto* backdrop = Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>();
     backdrop->SetColor({0.05f, 0.1f, 0.25f, 0.78f});
     auto& card = Element(root, {140, 500}, {800, 700});
@@ -454,8 +451,6 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
 
     auto dimmed = Capture(); // the world is new: it moves
     EXPECT_TRUE(window->renderer().ui().dimmed());
-    Capture(); // still for one frame: drawn as a moving one
-    EXPECT_TRUE(window->renderer().ui().dimmed()) << "a world still for a frame";
     auto drawn = Capture(); // at rest: the world's copy, the backdrop drawn over it
     EXPECT_FALSE(window->renderer().ui().dimmed());
     int differ = 0;
@@ -472,8 +467,7 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_GT(dimmed.Count({150, 300, 100, 40}, Color::White(), 0.02f), 3500) << "the card's middle";
 
     // A window that costs more to draw than to lay on is kept as a layer over the moving world, without
-    // the backdrop, and laid on only where it draws: its opaque cells first (the world and the red
-    // square beneath kept off them), its blended ones last.
+    // the backdrop, and laid on only where it draws.
     card.GetComponent<RectTransform>()->SetAnchoredPosition({40, 150});
     card.GetComponent<RectTransform>()->SetSizeDelta({1000, 1500});
     auto atRest = Capture();
@@ -491,42 +485,6 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
         }
     }
     EXPECT_EQ(differ, 0) << "pixels of the layer laid on over the dimmed world unlike the window drawn";
-
-    // A moving world stands still for a frame now and then (no game step fell in it): such frames,
-    // alike, are not drawn, and the window is laid on from its layer still after them (the second one,
-    // at rest, would have been drawn with the backdrop, not dimmed, had it been drawn).
-    box->transform().Rotate({0, 2, 0});
-    Frame();
-    EXPECT_GT(window->lastDrawCalls(), 0);
-    EXPECT_TRUE(window->renderer().lastLaidOn());
-    for (int i = 0; i < 2; ++i) {
-        Frame();
-        EXPECT_EQ(window->lastDrawCalls(), 0) << "a frame still and alike";
-    }
-    box->transform().Rotate({0, -2, 0});
-    Frame();
-    EXPECT_GT(window->lastDrawCalls(), 0);
-    EXPECT_TRUE(window->renderer().lastLaidOn()) << "after frames that were not drawn";
-
-    // The world still for a frame while the interface beneath the window changes: that frame is drawn
-    // as a moving one (dimmed, the window from its layer), and looks as the next one, at rest, which
-    // draws the backdrop over the world's copy and what lies beneath it as they are now.
-    static_cast<RectTransform&>(coin->transform()).SetAnchoredPosition({100, 1600});
-    auto still = Capture();
-    EXPECT_TRUE(ui.dimmed());
-    EXPECT_TRUE(window->renderer().lastLaidOn()) << "the window's layer kept";
-    auto rest = Capture();
-    EXPECT_FALSE(ui.dimmed());
-    EXPECT_FALSE(window->renderer().lastLaidOn());
-    differ = 0;
-    for (int y = 0; y < 960; ++y) {
-        for (int x = 0; x < 540; ++x) {
-            differ += rest.Count({float(x), float(y), 1, 1}, still.At(x, y), 0.02f) == 1 ? 0 : 1;
-        }
-    }
-    EXPECT_EQ(differ, 0) << "pixels of the frame still for one frame unlike the frame at rest";
-    // Where the coin's left edge was (half size: 30 to 130 across, 825 up), the sky shows now.
-    EXPECT_GT(still.Count({32, 905, 14, 15}, still.At(5, 912), 0.02f), 190) << "the coin gone from there";
 
     // Not a plain one (clipped, textured or opaque): drawn as it is.
     backdrop->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
