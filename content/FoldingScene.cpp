@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSprites.h"
 #include "ui/folding/FoldGameController.h"
+#include "ui/views/OpacityFollower.h"
 #include "ui/views/RowLayout.h"
 
 namespace Content {
@@ -40,7 +41,10 @@ const Template& StepMarker() {
             disc->SetColor(Theme::Get().Colour("pillDim"));
             Image* done = UiBuilder::Icon("completeView", root.transform(), UiBuilder::Stretch(),
                                           UiSprites::Circle, "primary");
-            UiBuilder::Icon("Check", done->transform(), UiBuilder::Inset(10), UiSprites::Check);
+            // The check is part of the done picture: it fades with the disc under it.
+            Image* check =
+                UiBuilder::Icon("Check", done->transform(), UiBuilder::Inset(10), UiSprites::Check);
+            check->gameObject().AddComponent<UI::OpacityFollower>()->leader = done;
             auto* view = root.AddComponent<Gameplay::Folding::StageStatusView>();
             view->completeView = done;
             view->fadeInValue = 1;
@@ -51,6 +55,11 @@ const Template& StepMarker() {
             view->scaleEndDuration = 0.25f;
             view->scaleStartValue = 0.4f;
             view->scaleStartDuration = 0.2f;
+            // A marker starts as a step not done yet, so that its first animation has nothing to take away.
+            Color hidden = done->color();
+            hidden.a = view->fadeOutValue;
+            done->SetColor(hidden);
+            done->transform().SetLocalScale(Vector3(view->scaleStartValue));
         },
         [] { return std::make_unique<RectTransform>(); });
     return marker;

@@ -8,6 +8,7 @@
 #include "core/storage/DataSaveSystem.h"
 #include "core/storage/DataSaver.h"
 #include "core/ui/windows/WindowsManager.h"
+#include "gameplay/folding/AllStepsView.h"
 #include "gameplay/folding/CollectionManager.h"
 #include "gameplay/folding/FoldManager.h"
 #include "gameplay/folding/FoldPlanesPool.h"
@@ -19,6 +20,7 @@
 #include "platform/sdk/AdMediationStandIn.h"
 #include "platform/sdk/SdkRegistry.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Image.h"
 #include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/FinishSaves.h"
@@ -173,6 +175,36 @@ TEST_F(FoldingSceneTest, TheBotFoldsEveryPlaneToTheEnd) {
             EXPECT_EQ(markersDone, stepsCount);
             EXPECT_EQ(log.Count(LogLevel::Error), 0u);
             EXPECT_FALSE(Fold().IsAnimation());
+        }
+    }
+}
+
+// A step marker's done picture (a disc and its check) is hidden as a whole until its step is done, from
+// the scene's first frame on, and shown as a whole once it is.
+TEST_F(FoldingSceneTest, AStepMarkerShowsItsCheckOnlyOnceItsStepIsDone) {
+    BootToFolding();
+    GameObject* row = GameObject::Find("FoldingCanvas/allStepsView");
+    ASSERT_NE(row, nullptr);
+    auto* steps = row->GetComponent<Gameplay::Folding::AllStepsView>();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_GE(steps->stages().size(), 2u);
+    // Disc and check opacity of marker i.
+    auto shown = [&](size_t i) {
+        Transform& marker = steps->stages()[i]->transform();
+        Transform* disc = marker.Find("completeView");
+        Transform* check = marker.Find("completeView/Check");
+        return std::pair{disc->gameObject().GetComponent<Image>()->opacity(),
+                         check->gameObject().GetComponent<Image>()->opacity()};
+    };
+    for (size_t i = 0; i < steps->stages().size(); ++i) {
+        EXPECT_EQ(shown(i), (std::pair{0.0f, 0.0f})) << "marker " << i << " on the first frame";
+    }
+    ASSERT_TRUE(engine->RunUntil([&] { return steps->stages()[0]->IsComplete(); }, 10));
+    engine->RunFor(0.3);
+    EXPECT_EQ(shown(0), (std::pair{1.0f, 1.0f}));
+    for (size_t i = 1; i < steps->stages().size(); ++i) {
+        if (!steps->stages()[i]->IsComplete()) {
+            EXPECT_EQ(shown(i), (std::pair{0.0f, 0.0f})) << "marker " << i << ", not done";
         }
     }
 }
