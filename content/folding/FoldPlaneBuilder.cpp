@@ -4,6 +4,7 @@
 
 #include "content/folding/FoldPlaneReader.h"
 #include "content/folding/FoldPlaneValidator.h"
+#include "content/folding/PolygonTriangles.h"
 #include "gameplay/folding/AnimatedLine.h"
 #include "gameplay/folding/ClickTrigger.h"
 #include "gameplay/folding/FoldPlane.h"
@@ -56,9 +57,12 @@ std::shared_ptr<Mesh> PolygonMesh(const std::vector<Vector2>& polygon, const Vec
             mesh->colors.push_back(color);
         }
     }
-    for (uint32_t i = 1; i + 1 < count; ++i) {
-        mesh->triangles.insert(mesh->triangles.end(), {0, i, i + 1});
-        mesh->triangles.insert(mesh->triangles.end(), {count, count + i + 1, count + i});
+    // A flap may be concave (a wing with a notch): the triangles fill the polygon alone.
+    const std::vector<uint32_t> top = PolygonTriangles(polygon);
+    for (size_t i = 0; i + 2 < top.size(); i += 3) {
+        mesh->triangles.insert(mesh->triangles.end(), {top[i], top[i + 1], top[i + 2]});
+        mesh->triangles.insert(mesh->triangles.end(),
+                               {count + top[i], count + top[i + 2], count + top[i + 1]});
     }
     return mesh;
 }

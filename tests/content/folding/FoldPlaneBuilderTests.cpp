@@ -2,6 +2,7 @@
 #include "content/folding/FoldPlaneReader.h"
 #include "content/folding/FoldPlaneValidator.h"
 #include "content/folding/FoldPlanesContent.h"
+#include "content/folding/PolygonTriangles.h"
 #include "gameplay/folding/FoldPlane.h"
 #include "gameplay/folding/FoldPlanesPool.h"
 #include "gameplay/folding/Step.h"
@@ -191,3 +192,40 @@ TEST_F(FoldPlanesFolderTest, ARejectedFileIsLeftOutWithItsReason) {
 }
 
 } // namespace
+
+namespace {
+
+float SignedArea(const Vector2& a, const Vector2& b, const Vector2& c) {
+    return ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+}
+
+} // namespace
+
+// A flap's paper fills its polygon and nothing beyond: every triangle is wound as the polygon is (a
+// triangle turned over lies outside it) and together they cover its area once.
+TEST(PolygonTrianglesTest, TrianglesFillTheirPolygonAloneConvexOrNot) {
+    const std::vector<std::pair<const char*, std::vector<Vector2>>> cases = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"notched half", {{-1, -3}, {0, -3}, {0, 3}, {-2, 1}, {-1, 1}}},
+        {"notched wing", {{0.5f, -3}, {1, -3}, {1, 1}, {2, 1}, {0.5f, 2.5f}}},
+        {"notched half, clockwise", {{-1, 1}, {-2, 1}, {0, 3}, {0, -3}, {-1, -3}}},
+        {"comb", {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
+    };
+    for (const auto& [name, polygon] : cases) {
+        float area = 0;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            area += SignedArea({0, 0}, polygon[i], polygon[(i + 1) % polygon.size()]);
+        }
+        const std::vector<uint32_t> triangles = PolygonTriangles(polygon);
+        ASSERT_EQ(triangles.size(), (polygon.size() - 2) * 3) << name;
+        float covered = 0;
+        for (size_t i = 0; i < triangles.size(); i += 3) {
+            const float part =
+                SignedArea(polygon[triangles[i]], polygon[triangles[i + 1]], polygon[triangles[i + 2]]);
+            EXPECT_GT(part * area, 0) << name << ": triangle " << i / 3 << " is turned over";
+            covered += std::abs(part);
+        }
+        EXPECT_NEAR(covered, std::abs(area), 1e-4f) << name;
+    }
+    EXPECT_TRUE(PolygonTriangles({{0, 0}, {1, 0}}).empty());
+}
