@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -149,6 +150,15 @@ void DebugPanel::DrawContents() {
     const auto entries = _options->entries();
     bool open = true;
     if (ImGui::Begin(Title, &open)) {
+        // Fields leave their labels room: the longest property name fits beside its field, unless that
+        // would make the fields narrower than a third of the panel.
+        float widest = 0;
+        for (const auto& property : properties) {
+            widest = std::max(widest,
+                              ImGui::CalcTextSize(std::string(DebugOptions::ShownName(property)).c_str()).x);
+        }
+        const float room = ImGui::GetContentRegionAvail().x;
+        ImGui::PushItemWidth(std::max(room / 3, room - widest - ImGui::GetStyle().ItemInnerSpacing.x * 2));
         for (const auto& category : _options->Categories()) {
             const std::string header = category.empty() ? std::string("Other") : category;
             if (!ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
@@ -166,6 +176,7 @@ void DebugPanel::DrawContents() {
             }
             ImGui::PopID();
         }
+        ImGui::PopItemWidth();
     }
     ImGui::End();
     if (!open) {
