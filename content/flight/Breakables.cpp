@@ -4,6 +4,7 @@
 #include "core/audio/GameSounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -54,6 +55,8 @@ ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
     auto* body = root->AddComponent<Rigidbody>();
     body->SetUseGravity(false);
     body->SetMass(float(entry.pieces()));
+    // The wall, and its crates once it bursts, move in physics steps.
+    root->AddComponent<StepInterpolator>();
 
     static const Color shades[] = {
         {0.78f, 0.55f, 0.3f, 1}, {0.7f, 0.48f, 0.26f, 1}, {0.84f, 0.62f, 0.36f, 1}};
@@ -68,6 +71,7 @@ ObjectDestruction::Destruction& Breakables::Build(Transform& parent,
                                                      (float(column) + 0.5f) * size - extent.z / 2});
                 piece->AddComponent<BoxCollider>()->SetSize({size * 0.96f, size * 0.96f, size * 0.96f});
                 piece->AddComponent<Rigidbody>()->SetMass(1);
+                piece->AddComponent<StepInterpolator>();
                 auto* renderer = piece->AddComponent<MeshRenderer>();
                 renderer->mesh = crate;
                 renderer->sharedMaterial = CrateMaterial(shades[index % 3]);

@@ -25,6 +25,7 @@
 #include "gameplay/skins/Skins.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFactory.h"
@@ -139,7 +140,10 @@ void BuildCarrier(FlightRig& flight) {
     flight.carrier = GameObject::Create("Carrier");
     flight.carrier->transform().SetPosition(CarrierStart);
     flight.movement = flight.carrier->AddComponent<MovementController>();
+    // The carrier flies on and the side mount slides in fixed steps: both are drawn between steps.
+    flight.carrier->AddComponent<StepInterpolator>();
     auto* sideMount = GameObject::Create("SideMount", flight.carrier->transform());
+    sideMount->AddComponent<StepInterpolator>();
     flight.movement->parent = &sideMount->transform();
     flight.movement->minSidePosition = -SideRange;
     flight.movement->maxSidePosition = SideRange;
@@ -199,6 +203,7 @@ void BuildCamera(FlightRig& flight) {
     auto* camera = object->AddComponent<Camera>();
     camera->SetClipPlanes(0.3f, 520);
     flight.follower = object->AddComponent<CameraMovement>();
+    object->AddComponent<StepInterpolator>(); // it follows in fixed steps
     flight.follower->player = &focus->gameObject();
     flight.follower->moveSpeed = 10;
     auto* rig = object->AddComponent<CameraController>();

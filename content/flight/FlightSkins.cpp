@@ -5,6 +5,7 @@
 
 #include "gameplay/flight/PlaneController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/engine/Template.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -51,6 +52,7 @@ std::unique_ptr<Template> MakePlane(int id) {
         auto* body = root.AddComponent<Rigidbody>();
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
+        root.AddComponent<StepInterpolator>(); // banks in fixed steps
         root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.3f, 1});
         auto* model = GameObject::Create("Model", root.transform());
         auto* renderer = model->AddComponent<MeshRenderer>();

@@ -5,6 +5,7 @@
 #include "core/audio/GameSounds.h"
 #include "gameplay/flight/Obstacles.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -143,6 +144,7 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
     bombObject->AddComponent<SphereCollider>()->SetRadius(1.1f);
     auto* body = bombObject->AddComponent<Rigidbody>();
     body->SetMass(2);
+    bombObject->AddComponent<StepInterpolator>(); // falls in physics steps once let go
     Draw(*bombObject, BombMesh(), {0.15f, 0.15f, 0.17f, 1});
     auto* fuse = GameObject::Create("Fuse", bombObject->transform());
     fuse->transform().SetLocalPosition({0, 1.2f, 0});
@@ -167,6 +169,7 @@ GameObject& ObstacleTemplates::Bomb(Transform& parent, const Vector3& at, int ba
         auto& balloonBody = Kinematic(*balloonObject);
         balloonBody.SetUseGravity(false);
         balloonBody.SetDrag(0.2f);
+        balloonObject->AddComponent<StepInterpolator>();
         Draw(*balloonObject, BalloonMesh(), balloonColors[i % 4]);
         // The string hangs from the knot to the bomb and leaves with the balloon.
         auto* string = GameObject::Create("String", balloonObject->transform());
@@ -191,6 +194,7 @@ GameObject& ObstacleTemplates::Drone(Transform& parent, const Vector3& at) {
     collider->SetSize({1.4f, 0.4f, 1.4f});
     collider->SetCenter({0, 0.05f, 0});
     object->AddComponent<Rigidbody>()->SetMass(1.5f);
+    object->AddComponent<StepInterpolator>(); // falls in physics steps once hit
     Draw(*object, SharedMeshes::Drone(), {0.85f, 0.85f, 0.9f, 1});
     ParticleSystem& burst = Burst(*object, {0.9f, 0.9f, 1, 1});
     auto* drone = object->AddComponent<Gameplay::Fly::Drone>();
@@ -214,6 +218,7 @@ GameObject& ObstacleTemplates::RotatingBar(Transform& parent, const Vector3& at,
     Kinematic(*bar);
     Draw(*bar, SharedMeshes::Box({0.9f, 0.9f, length}), {0.95f, 0.35f, 0.25f, 1});
     bar->AddComponent<Gameplay::Fly::RotatingObstaclePart>()->direction = spin;
+    bar->AddComponent<StepInterpolator>(); // it turns in fixed steps
     return *root;
 }
 

@@ -62,7 +62,8 @@ void PlaneShadows::LateUpdate() {
             continue;
         }
         const Transform& from = plane->transform();
-        Vector3 position = from.position();
+        // Under the plane as it is drawn this frame, not a step ahead of it.
+        Vector3 position = from.drawnPosition();
         Vector3 scale = from.localScale() * (size / 1.2f);
         Transform& to = shadow->transform();
         Vector3 flat{scale.x, 0.02f, scale.z};
@@ -70,7 +71,7 @@ void PlaneShadows::LateUpdate() {
             to.SetLocalScale(flat);
         }
         to.SetPositionAndRotation({position.x + ahead(position.y), height, position.z},
-                                  Heading(from.forward()));
+                                  Heading(from.drawnForward()));
         if (!shadow->gameObject().activeSelf()) {
             shadow->gameObject().SetActive(true);
         }

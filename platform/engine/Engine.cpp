@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
@@ -223,9 +224,13 @@ void Engine::Frame(double seconds, double unscaledSeconds) {
         Time::_timeTicks = fixedTime;
         Time::_deltaTime = float(FixedDeltaTime);
         Time::_inFixedStep = true;
+        StepInterpolator::BeginStep();
         FixedStep();
+        StepInterpolator::EndStep();
         Time::_inFixedStep = false;
     }
+    // What moves in fixed steps is drawn at the frame's moment, this far into the step after its last.
+    StepInterpolator::SetStepFraction(float(double(_fixedAccumulator) / double(FixedTicks)));
 
     Time::_timeTicks = _timeTicks;
     Time::_deltaTime = float(double(scaled) * 1e-6);
@@ -300,6 +305,7 @@ void Engine::EndOfFrame() {
         // A scene's physics steps count from its load: the same level, loaded after whatever came before,
         // gets its steps on the same frames and so plays the same.
         _fixedAccumulator = 0;
+        StepInterpolator::SnapAll();
     }
     ProcessDestroys();
     for (size_t i = 0; i < _systems.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/StepInterpolator.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,18 +28,21 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
+    PlacementsChanged();
     _localPosition = position;
     MarkWorldDirty();
     OnPlacementChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
+    PlacementsChanged();
     _localRotation = glm::normalize(rotation);
     MarkWorldDirty();
     OnPlacementChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    PlacementsChanged();
     _localScale = scale;
     MarkWorldDirty();
     OnPlacementChanged();
@@ -55,6 +59,58 @@ void Transform::UpdateWorld() const {
         _worldRotation = _localRotation;
     }
     _worldDirty = false;
+}
+
+bool Transform::DrawnApart() const {
+    if (!StepInterpolator::anyLive()) {
+        return false;
+    }
+    for (const Transform* node = this; node != nullptr; node = node->parent()) {
+        if (node->_interpolator != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Matrix4& Transform::drawnLocalToWorldMatrix() const {
+    if (!DrawnApart()) {
+        return localToWorldMatrix();
+    }
+    UpdateDrawn();
+    return _drawn->toWorld;
+}
+
+Quaternion Transform::drawnRotation() const {
+    if (!DrawnApart()) {
+        return rotation();
+    }
+    UpdateDrawn();
+    return _drawn->rotation;
+}
+
+void Transform::UpdateDrawn() const {
+    if (_drawn == nullptr) {
+        _drawn = std::make_unique<Drawn>();
+    } else if (_drawn->epoch == _placementsEpoch) {
+        return;
+    }
+    Vector3 position = _localPosition;
+    Quaternion turn = _localRotation;
+    Vector3 scale = _localScale;
+    if (_interpolator != nullptr) {
+        _interpolator->DrawnLocal(position, turn, scale);
+    }
+    Matrix4 local =
+        glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(turn) * glm::scale(Matrix4(1.0f), scale);
+    if (Transform* up = parent()) {
+        _drawn->toWorld = up->drawnLocalToWorldMatrix() * local;
+        _drawn->rotation = glm::normalize(up->drawnRotation() * turn);
+    } else {
+        _drawn->toWorld = local;
+        _drawn->rotation = turn;
+    }
+    _drawn->epoch = _placementsEpoch;
 }
 
 const Matrix4& Transform::worldToLocalMatrix() const {
@@ -183,6 +239,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene->AddRoot(std::move(owned));
     }
 
+    PlacementsChanged();
+    if (_interpolator != nullptr) {
+        _interpolator->Snap(); // its steps' poses were under the old parent
+    }
     _worldDirty = false; // force the mark below to reach the subtree
     MarkWorldDirty();
     if (worldPositionStays) {

@@ -4,9 +4,12 @@
 #include "platform/engine/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace Platform {
+
+class StepInterpolator;
 
 enum class Space { World, Self };
 
@@ -59,6 +62,18 @@ public:
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
     void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Math::Up());
 
+    // Where the object is drawn this frame. The same as the placement above, except under an object moved
+    // in fixed steps (a `StepInterpolator` on it or an ancestor): there, that object's local placement is
+    // drawn between its last two steps' poses and its children follow it. Only the renderer, and what
+    // follows the drawing on screen (badges over objects, shadows), reads these; game rules read the
+    // placement above, which the drawn one never changes.
+    const Matrix4& drawnLocalToWorldMatrix() const;
+    Vector3 drawnPosition() const { return Vector3(drawnLocalToWorldMatrix()[3]); }
+    Quaternion drawnRotation() const;
+    Vector3 drawnForward() const { return drawnRotation() * Math::Forward(); }
+    Vector3 drawnUp() const { return drawnRotation() * Math::Up(); }
+    Vector3 drawnRight() const { return drawnRotation() * Math::Right(); }
+
     // Changes whenever the world placement (or the world scale) may have changed: a reader that keeps
     // what it read with this number needs to read again only when the number differs.
     uint32_t placementVersion() const { return _placementVersion; }
@@ -84,8 +99,14 @@ protected:
 
 private:
     friend class GameObject;
+    friend class StepInterpolator;
     void MarkWorldDirty();
     void UpdateWorld() const;
+    // Whether this object or an ancestor is drawn apart from its placement.
+    bool DrawnApart() const;
+    void UpdateDrawn() const;
+    // Some placement, or what a drawn placement is made of, changed: drawn placements are made again.
+    static void PlacementsChanged() { ++_placementsEpoch; }
 
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation{1, 0, 0, 0};
@@ -99,6 +120,16 @@ private:
     // Counts the changes from clean to dirty; reading the placement cleans it, so a change after any
     // read counts.
     uint32_t _placementVersion = 0;
+
+    StepInterpolator* _interpolator = nullptr; // the one that draws this object between steps, if any
+    struct Drawn {
+        Matrix4 toWorld{1.0f};
+        Quaternion rotation{1, 0, 0, 0};
+        uint64_t epoch = 0;
+    };
+    // Made for the objects drawn apart only, on their first drawing; valid while its epoch is current.
+    mutable std::unique_ptr<Drawn> _drawn;
+    static inline uint64_t _placementsEpoch = 1;
 };
 
 } // namespace Platform

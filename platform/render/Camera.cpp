@@ -24,6 +24,11 @@ Matrix4 Camera::worldToCameraMatrix() const {
     return glm::translate(rotation, -transform().position());
 }
 
+Matrix4 Camera::drawnWorldToCameraMatrix() const {
+    Matrix4 rotation = glm::mat4_cast(glm::inverse(transform().drawnRotation()));
+    return glm::translate(rotation, -transform().drawnPosition());
+}
+
 Matrix4 Camera::projectionMatrix() const {
     if (_orthographic) {
         float h = _orthographicSize;
@@ -34,7 +39,15 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    Vector4 view = worldToCameraMatrix() * Vector4(world, 1);
+    return ToScreen(worldToCameraMatrix(), world);
+}
+
+Vector3 Camera::DrawnWorldToScreenPoint(const Vector3& world) const {
+    return ToScreen(drawnWorldToCameraMatrix(), world);
+}
+
+Vector3 Camera::ToScreen(const Matrix4& worldToCamera, const Vector3& world) const {
+    Vector4 view = worldToCamera * Vector4(world, 1);
     Vector4 clip = projectionMatrix() * view;
     if (std::abs(clip.w) < 1e-8f) {
         return {0, 0, view.z};

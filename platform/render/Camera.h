@@ -36,10 +36,17 @@ public:
     // Screen pixels (x right, y up, origin bottom left) of a world point; z is the distance along the
     // view direction (negative behind the camera).
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // The same, from where the camera is drawn this frame (`Transform::drawnLocalToWorldMatrix`): what
+    // the renderer draws through, and what places anything on screen over the drawn world. Game rules
+    // and picking use the simulated ones above.
+    Matrix4 drawnWorldToCameraMatrix() const;
+    Vector3 DrawnWorldToScreenPoint(const Vector3& world) const;
     // The ray from the camera through a screen pixel: origin on the near plane, unit direction.
     void ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& direction) const;
 
 private:
+    Vector3 ToScreen(const Matrix4& worldToCamera, const Vector3& world) const;
+
     float _fieldOfView = 60;
     bool _orthographic = false;
     float _orthographicSize = 5;

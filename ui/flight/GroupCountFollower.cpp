@@ -47,7 +47,8 @@ void GroupCountFollower::LateUpdate() {
         if (plane == nullptr || !plane->gameObject().activeInHierarchy()) {
             continue;
         }
-        Vector3 screen = camera->WorldToScreenPoint(plane->transform().position());
+        // Where the plane is drawn, through the camera as drawn: the counter moves with the picture.
+        Vector3 screen = camera->DrawnWorldToScreenPoint(plane->transform().drawnPosition());
         if (screen.z <= 0) {
             continue;
         }

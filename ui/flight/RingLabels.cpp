@@ -134,7 +134,8 @@ void RingLabels::LateUpdate() {
         Vector3 screen{0, 0, 0};
         float height = 0;
         if (show) {
-            screen = camera->WorldToScreenPoint(ring->transform().position() + Vector3{0, lift, 0});
+            // Projected as the ring is drawn, so that the badge keeps to the ring on screen.
+            screen = camera->DrawnWorldToScreenPoint(ring->transform().drawnPosition() + Vector3{0, lift, 0});
             show = screen.z > 1 && screen.z < reach && screen.x > -0.2f * screenWidth &&
                    screen.x < 1.2f * screenWidth && screen.y > 0;
         }

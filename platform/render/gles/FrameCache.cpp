@@ -104,7 +104,7 @@ uint64_t FrameCache::CameraSignature(const Camera& camera, int width, int height
     Signature s;
     s.Add(width);
     s.Add(height);
-    s.Add(camera.transform().localToWorldMatrix());
+    s.Add(camera.transform().drawnLocalToWorldMatrix());
     s.Add(camera.fieldOfView());
     s.Add(camera.orthographic());
     s.Add(camera.orthographicSize());
@@ -133,12 +133,12 @@ uint64_t FrameCache::SceneSignature(const DrawList& list, const Camera& camera, 
         s.Add(mesh != nullptr ? mesh->InstanceId() : 0);
         s.Add(mesh != nullptr ? mesh->vertices.size() + (mesh->triangles.size() << 32) : 0);
         s.Add(mesh != nullptr && mesh->matte);
-        s.Add(renderer->transform().localToWorldMatrix());
+        s.Add(renderer->transform().drawnLocalToWorldMatrix());
         s.Add(renderer->sharedMaterial ? renderer->sharedMaterial->color() : Color::White());
     }
     for (const LineRenderer* line : list.lines) {
         s.Add(line->positions.data(), line->positions.size() * sizeof(Vector3));
-        s.Add(line->transform().localToWorldMatrix());
+        s.Add(line->transform().drawnLocalToWorldMatrix());
         s.Add(line->useWorldSpace);
         s.Add(line->loop);
         s.Add(line->startWidth);

@@ -412,8 +412,8 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
     static const RenderSettings defaults;
     const RenderSettings& settings = list.settings != nullptr ? *list.settings : defaults;
     camera.SetAspect(float(width) / float(std::max(height, 1)));
-    const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    const Vector3 eye = camera.transform().position();
+    const Matrix4 viewProjection = camera.projectionMatrix() * camera.drawnWorldToCameraMatrix();
+    const Vector3 eye = camera.transform().drawnPosition();
     Lighting lighting;
     lighting.toSun = -settings.sunDirection;
     lighting.ambient = settings.ambient;
@@ -535,7 +535,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
         if (color.a <= 0.001f) {
             continue;
         }
-        add(*renderer, renderer->mesh, renderer->transform().localToWorldMatrix(), color);
+        add(*renderer, renderer->mesh, renderer->transform().drawnLocalToWorldMatrix(), color);
     }
 
     // The sky first, with no depth test: everything else lies in front of it. Its pixels then cost
@@ -687,7 +687,7 @@ int SceneRenderer::DrawLines(const DrawList& list, const Matrix4& viewProjection
     std::vector<Vector3> points;
     for (LineRenderer* line : list.lines) {
         points.clear();
-        const Matrix4& toWorld = line->transform().localToWorldMatrix();
+        const Matrix4& toWorld = line->transform().drawnLocalToWorldMatrix();
         for (const Vector3& p : line->positions) {
             points.push_back(line->useWorldSpace ? p : Vector3(toWorld * Vector4(p, 1)));
         }
@@ -743,10 +743,10 @@ int SceneRenderer::DrawLines(const DrawList& list, const Matrix4& viewProjection
 int SceneRenderer::DrawParticles(const DrawList& list, const Matrix4& viewProjection, const Camera& camera,
                                  const Lighting& lighting) {
     _scratch.clear();
-    const Vector3 right = camera.transform().right();
-    const Vector3 up = camera.transform().up();
+    const Vector3 right = camera.transform().drawnRight();
+    const Vector3 up = camera.transform().drawnUp();
     for (ParticleSystem* system : list.particles) {
-        const Matrix4& toWorld = system->transform().localToWorldMatrix();
+        const Matrix4& toWorld = system->transform().drawnLocalToWorldMatrix();
         Color tint = system->sharedMaterial ? system->sharedMaterial->color() : Color::White();
         for (const auto& particle : system->particles()) {
             Vector3 center = system->simulateInWorldSpace ? particle.position
@@ -768,7 +768,7 @@ int SceneRenderer::DrawParticles(const DrawList& list, const Matrix4& viewProjec
     _particleProgram.Use();
     glUniformMatrix4fv(_particleProgram.Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    SetFog(_particleProgram, camera.transform().position(), lighting);
+    SetFog(_particleProgram, camera.transform().drawnPosition(), lighting);
     Stream(_particleArray, _particleBuffer, _scratch);
     return 1;
 }

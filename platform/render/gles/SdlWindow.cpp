@@ -2,6 +2,7 @@
 
 #include "platform/device/Screen.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/input/EventSystem.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/WindowOverlay.h"
@@ -144,9 +145,12 @@ SdlWindow* SdlWindow::Open(Engine& engine, const Settings& settings, std::string
 SdlWindow::SdlWindow(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {
     UpdateSize();
     _handles->AttachNewOverlays();
+    // What moves in fixed steps is drawn between them from now on.
+    StepInterpolator::SetDrawing(true);
 }
 
 SdlWindow::~SdlWindow() {
+    StepInterpolator::SetDrawing(false);
     if (_handles && _handles->overlaysAttached > 0) {
         SDL_GL_MakeCurrent(_handles->window, _handles->context);
         auto& overlays = WindowOverlay::List();

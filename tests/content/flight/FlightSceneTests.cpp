@@ -18,6 +18,7 @@
 #include "gameplay/skins/SkinsManager.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/StepInterpolator.h"
 #include "platform/net/Boxed.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -26,13 +27,17 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/BootedGameReset.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedTap.h"
 #include "support/TempDataFolder.h"
 #include "tests/content/ShippedFlight.h"
+#include "ui/flight/GroupCountFollower.h"
 #include "ui/flight/LevelController.h"
+#include "ui/flight/RingLabels.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
@@ -289,6 +294,100 @@ TEST_F(FlightSceneTest, TheGameViewFramesTheWholeGroupAtEverySizeAndSide) {
                     screen.y < height - margin)
             << "end view: (" << screen.x << ", " << screen.y << ", " << screen.z << ")";
     }
+}
+
+// Drawing on, as in a window: what moves in fixed steps is drawn between them.
+struct DrawnBetweenSteps {
+    DrawnBetweenSteps() { StepInterpolator::SetDrawing(true); }
+    ~DrawnBetweenSteps() { StepInterpolator::SetDrawing(false); }
+};
+
+// At 60 frames a second on 50 steps, the flight is drawn moving every frame by even amounts, where the
+// renderer reads it (the camera's and a plane's drawn placements), while the simulation moves in whole
+// steps and stands still one frame in six. The counter over the group and a ring's badge are placed
+// from the same drawn camera and poses.
+TEST_F(FlightSceneTest, TheFlightIsDrawnMovingEvenlyEveryFrameAndTheBadgesKeepToIt) {
+    DrawnBetweenSteps drawing;
+    BootIntoFlight();
+    GameObject::Find("FinishLine")->transform().SetPosition({1e5f, 0, 0});
+    Testing::TapByPath(*engine, "startButton", 0.1);
+    engine->RunFor(1.2);                                  // past the take-off's climb, before the first rings
+    Group().bonusManager().ApplyBonus(BonusType::Add, 1); // a counter shows from two planes on
+    engine->RunFor(0.3);
+
+    Transform& carrier = GameObject::Find("Carrier")->transform();
+    const Camera& camera = *Camera::Main();
+    auto* follower = GameObject::Find("FlightCanvas")->GetComponentInChildren<GroupCountFollower>();
+    ASSERT_NE(follower, nullptr);
+    const RectTransform& counter = static_cast<const RectTransform&>(follower->transform());
+    const float scale = follower->canvas->scaleFactor();
+    auto* labels = GameObject::Find("FlightCanvas/ringLabels")->GetComponent<RingLabels>();
+    const MeshRenderer& model =
+        *Group().planeInstances()[0]->gameObject().GetComponentInChildren<MeshRenderer>();
+
+    float cameraX = camera.transform().drawnPosition().x;
+    float planeX = model.transform().drawnLocalToWorldMatrix()[3].x;
+    float simulatedX = carrier.position().x;
+    std::vector<float> cameraSteps, planeSteps;
+    int still = 0, badges = 0;
+    float counterOffSimulated = 0, badgeOffSimulated = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine->Step(1.0 / 60);
+        cameraSteps.push_back(camera.transform().drawnPosition().x - cameraX);
+        planeSteps.push_back(model.transform().drawnLocalToWorldMatrix()[3].x - planeX);
+        still += carrier.position().x == simulatedX;
+        cameraX = camera.transform().drawnPosition().x;
+        planeX = model.transform().drawnLocalToWorldMatrix()[3].x;
+        simulatedX = carrier.position().x;
+
+        // The counter: over the middle of the group's drawn spread, above its top.
+        float left = 1e9f, right = -1e9f, top = -1e9f, simulatedTop = -1e9f;
+        for (const auto& plane : Group().planeInstances()) {
+            Vector3 drawn = camera.DrawnWorldToScreenPoint(plane->transform().drawnPosition());
+            left = std::min(left, drawn.x);
+            right = std::max(right, drawn.x);
+            top = std::max(top, drawn.y);
+            simulatedTop = std::max(simulatedTop, camera.WorldToScreenPoint(plane->transform().position()).y);
+        }
+        EXPECT_NEAR(counter.anchoredPosition().x, (left + right) / 2 / scale, 0.01f) << frame;
+        EXPECT_NEAR(counter.anchoredPosition().y, top / scale + follower->gap, 0.01f) << frame;
+        counterOffSimulated = std::max(counterOffSimulated, std::abs(simulatedTop - top));
+
+        // A ring's badge: over the ring as drawn.
+        std::vector<Ring*> rings;
+        for (GameObject* root : engine->scenes().active().GetRootGameObjects()) {
+            for (Ring* ring : root->GetComponentsInChildren<Ring>()) {
+                rings.push_back(ring);
+            }
+        }
+        for (Ring* ring : rings) {
+            const RectTransform* badge = labels->BadgeOf(*ring);
+            if (badge == nullptr) {
+                continue;
+            }
+            const Vector3 over = ring->transform().drawnPosition() + Vector3{0, labels->lift, 0};
+            const Vector3 drawn = camera.DrawnWorldToScreenPoint(over);
+            const float width = float(Screen::width());
+            if (drawn.x < 0.2f * width || drawn.x > 0.8f * width) {
+                continue; // a badge at the screen's edge is kept whole on it
+            }
+            ++badges;
+            EXPECT_NEAR(badge->anchoredPosition().x * scale, drawn.x, 0.05f) << frame;
+            const Vector3 simulated =
+                camera.WorldToScreenPoint(ring->transform().position() + Vector3{0, labels->lift, 0});
+            badgeOffSimulated = std::max(badgeOffSimulated, std::abs(simulated.x - drawn.x));
+        }
+    }
+    const float even = MovementController::ForwardSpeed / 60;
+    for (size_t i = 0; i < cameraSteps.size(); ++i) {
+        EXPECT_NEAR(cameraSteps[i], even, 0.03f * even) << "camera, frame " << i;
+        EXPECT_NEAR(planeSteps[i], even, 0.03f * even) << "plane, frame " << i;
+    }
+    EXPECT_EQ(still, 10); // the simulation: one frame in six runs no step
+    EXPECT_GT(badges, 0);
+    // Placed from the simulated camera and poses instead, they would be off by this much.
+    EXPECT_GT(counterOffSimulated, 0.1f);
+    EXPECT_GT(badgeOffSimulated, 0.5f);
 }
 
 } // namespace
