@@ -188,7 +188,7 @@ void FrameCache::BeginCover(int width, int height) {
     _fillColors.clear();
 }
 
-void FrameCache::Cover(const Rect& rect, bool opaque, const Color& color) {
+void FrameCache::Cover(const Rect& rect, bool opaque, const Color& color, bool fills) {
     if (rect.width <= 0 || rect.height <= 0) {
         return;
     }
@@ -218,7 +218,9 @@ void FrameCache::Cover(const Rect& rect, bool opaque, const Color& color) {
             // opaque, leaves its colour alone there; anything over that keeps it opaque (copied); else
             // something blended lies over the cell or over part of it.
             uint16_t& cell = _cells[size_t(r) * size_t(_columns) + size_t(c)];
-            cell = whole ? fill : cell >= Opaque ? uint16_t(Opaque) : uint16_t(Blended);
+            cell = whole            ? (fills ? fill : uint16_t(Opaque))
+                   : cell >= Opaque ? uint16_t(Opaque)
+                                    : uint16_t(Blended);
         }
     }
 }

@@ -69,10 +69,10 @@ public:
     // cleared, also writing the near plane's depth there, so that a world drawn next with depth testing
     // leaves their pixels alone), the blended ones last (Blended).
     enum class Part { All, OpaqueFirst, Blended };
-    // A cell whose last quad covers it wholly, opaque, is that quad's colour alone: it is filled with
-    // it rather than copied from the layer (no texture read: the cheapest a pixel gets).
+    // With `fills`, a cell whose last quad covers it wholly, opaque, is that quad's colour alone: it is
+    // filled with it rather than copied from the layer (no texture read).
     void BeginCover(int width, int height);
-    void Cover(const Rect& rect, bool opaque, const Color& color);
+    void Cover(const Rect& rect, bool opaque, const Color& color, bool fills);
     void EndCover();
     int CompositeCovered(Part part = Part::All);
 

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 namespace Platform::Gles {
 namespace {
@@ -23,6 +25,19 @@ constexpr const char* SpritesCache = "ui-sprites";
 
 std::mutex cacheMutex;
 std::filesystem::path cacheFolder, shippedFolder; // guarded by `cacheMutex`
+
+// Whether a window's layer over a moving world lays its opaque cells on first, with the near depth and
+// filled with their colour where that is all they hold (TOLVANE_WINDOW_CELLS_FIRST=1), instead of a depth
+// pass of the window's opaque rectangles before the world and the cells copied after it (the default).
+// The first is about 15-25 % fewer of llvmpipe's instructions for what a result window adds to the
+// flight, yet measured no faster end to end on this machine: kept switchable for A/B runs.
+bool CellsFirst() {
+    static const bool on = [] {
+        const char* value = std::getenv("TOLVANE_WINDOW_CELLS_FIRST");
+        return value != nullptr && std::string_view(value) == "1";
+    }();
+    return on;
+}
 
 std::filesystem::path In(const std::filesystem::path& folder, const char* name) {
     return folder.empty() ? std::filesystem::path() : folder / name;
@@ -192,16 +207,17 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             _cache.interface.valid = true;
             // Without its backdrop the window's layer is clear but for the window's own quads (the card,
             // the banner at the foot, a counter at the top): it is laid on only where they are, without
-            // blending where they are opaque, and filled with a plain colour where that is all they hold.
+            // blending where they are opaque (and, with the cells first, filled with a plain colour where
+            // that is all they hold: without them first, copying measured cheaper).
             _cache.BeginCover(width, height);
             _ui.ForEachQuad(layerStart, [&](const Rect& rect, bool opaque, const Color& color) {
-                _cache.Cover(rect, opaque, color);
+                _cache.Cover(rect, opaque, color, CellsFirst());
             });
             _cache.EndCover();
         }
-        // Over a moving world the layer's opaque cells go first, with the near depth: the world's pixels
-        // under them are never shaded (no depth pass of their own for that) and, tested against that
-        // depth, the interface beneath the window stays off them.
+        // With the cells first, over a moving world the layer's opaque cells go first, with the near
+        // depth: the world's pixels under them are never shaded (no depth pass of their own for that)
+        // and, tested against that depth, the interface beneath the window stays off them.
         bool opaqueFirst = false;
         if (sameWorld) {
             // At rest: drawn once more into the copy, which later frames only show.
@@ -220,7 +236,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
             clear();
-            opaqueFirst = layered && world;
+            opaqueFirst = layered && world && CellsFirst();
             if (world && dim) {
                 _scene.SetDim(*dim, dim->a);
             }

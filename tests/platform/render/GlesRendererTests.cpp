@@ -415,8 +415,9 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
     EXPECT_EQ(window->lastDrawCalls(), 5)
-        << "the layer's opaque cells with their depth (copied under the label, filled with the card's colour "
-           "elsewhere in its middle), the box, the sky and the layer's blended cells";
+        << "the sky, the box and three for the window: the depth of its opaque panels, then its layer's "
+           "blended and opaque cells (or, with the cells first, its opaque cells copied under the label and "
+           "filled elsewhere in the card's middle, then the blended ones)";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
@@ -472,8 +473,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_GT(dimmed.Count({150, 300, 100, 40}, Color::White(), 0.02f), 3500) << "the card's middle";
 
     // A window that costs more to draw than to lay on is kept as a layer over the moving world, without
-    // the backdrop, and laid on only where it draws: its opaque cells first (the world and the red
-    // square beneath kept off them), its blended ones last.
+    // the backdrop, and laid on only where it draws; the red square beneath, partly under the card's
+    // middle, shows nowhere on it (whether the opaque cells go first or last).
     card.GetComponent<RectTransform>()->SetAnchoredPosition({40, 150});
     card.GetComponent<RectTransform>()->SetSizeDelta({1000, 1500});
     auto atRest = Capture();
