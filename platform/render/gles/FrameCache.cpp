@@ -26,6 +26,16 @@ void main() {
 }
 )";
 
+// Cells of the layer that hold one opaque colour alone are filled with it.
+const char* FillFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
 // The layer laid on in pieces: rectangles in screen pixels; texel centres land on pixel centres.
 const char* PieceVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -33,7 +43,7 @@ uniform vec2 uScreen;
 out vec2 vUv;
 void main() {
     vUv = aPosition / uScreen;
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(vUv * 2.0 - 1.0, -1.0, 1.0); // the near plane, for the opaque cells laid on first
 }
 )";
 
@@ -88,7 +98,7 @@ void FrameCache::Target::Bind(int w, int h, bool withDepth) {
     glViewport(0, 0, w, h);
 }
 
-FrameCache::FrameCache() : _pieces(PieceVertex, CompositeFragment) {
+FrameCache::FrameCache() : _pieces(PieceVertex, CompositeFragment), _fill(PieceVertex, FillFragment) {
     _pieces.Use();
     glUniform1i(_pieces.Uniform("uLayer"), 0);
     glUseProgram(0);
@@ -174,10 +184,11 @@ void FrameCache::BeginCover(int width, int height) {
     _coverHeight = height;
     _columns = (width + Cell - 1) / Cell;
     _rows = (height + Cell - 1) / Cell;
-    _cells.assign(size_t(_columns) * size_t(_rows), 0);
+    _cells.assign(size_t(_columns) * size_t(_rows), Empty);
+    _fillColors.clear();
 }
 
-void FrameCache::Cover(const Rect& rect, bool opaque) {
+void FrameCache::Cover(const Rect& rect, bool opaque, const Color& color, bool fills) {
     if (rect.width <= 0 || rect.height <= 0) {
         return;
     }
@@ -187,43 +198,57 @@ void FrameCache::Cover(const Rect& rect, bool opaque) {
               r0 = std::max(0, int(std::floor(rect.y / Cell)));
     const int c1 = std::min(_columns, int(std::ceil(x1 / Cell))),
               r1 = std::min(_rows, int(std::ceil(y1 / Cell)));
+    uint16_t fill = 0;
+    if (opaque) {
+        auto known = std::find_if(_fillColors.begin(), _fillColors.end(), [&](const Color& c) {
+            return c.r == color.r && c.g == color.g && c.b == color.b && c.a == color.a;
+        });
+        fill = uint16_t(Filled + (known - _fillColors.begin()));
+        if (known == _fillColors.end()) {
+            _fillColors.push_back(color);
+        }
+    }
     for (int r = r0; r < r1; ++r) {
         for (int c = c0; c < c1; ++c) {
-            // Bit 0: something blended over the cell or over part of it; bit 1: an opaque quad over all of
-            // it.
             const float cx0 = float(c * Cell), cy0 = float(r * Cell);
             const float cx1 = float(std::min((c + 1) * Cell, _coverWidth));
             const float cy1 = float(std::min((r + 1) * Cell, _coverHeight));
             const bool whole = opaque && rect.x <= cx0 && rect.y <= cy0 && x1 >= cx1 && y1 >= cy1;
-            _cells[size_t(r) * size_t(_columns) + size_t(c)] |= whole ? 2 : 1;
+            // The quads come in the order they were drawn into the layer: one over all of the cell,
+            // opaque, leaves its colour alone there; anything over that keeps it opaque (copied); else
+            // something blended lies over the cell or over part of it.
+            uint16_t& cell = _cells[size_t(r) * size_t(_columns) + size_t(c)];
+            cell = whole            ? (fills ? fill : uint16_t(Opaque))
+                   : cell >= Opaque ? uint16_t(Opaque)
+                                    : uint16_t(Blended);
         }
     }
 }
 
 void FrameCache::EndCover() {
-    for (uint8_t& cell : _cells) {
-        cell = (cell & 2) != 0 ? 2 : cell; // opaque whatever lies over it
-    }
     // Runs of equal cells along each row, then runs of equal rows of them, as few rectangles as that
     // gives; the blended ones first, the opaque after them.
     struct Run {
         int c0, c1, r0, r1;
     };
-    std::vector<Run> runs[2], open[2];
+    const size_t kinds = Filled + _fillColors.size();
+    std::vector<std::vector<Run>> runs(kinds), open(kinds), rowRuns(kinds);
     for (int r = 0; r < _rows; ++r) {
-        std::vector<Run> rowRuns[2];
+        for (std::vector<Run>& row : rowRuns) {
+            row.clear();
+        }
         for (int c = 0; c < _columns;) {
-            const uint8_t kind = _cells[size_t(r) * size_t(_columns) + size_t(c)];
+            const uint16_t kind = _cells[size_t(r) * size_t(_columns) + size_t(c)];
             int end = c + 1;
             while (end < _columns && _cells[size_t(r) * size_t(_columns) + size_t(end)] == kind) {
                 ++end;
             }
-            if (kind != 0) {
-                rowRuns[kind - 1].push_back({c, end, r, r + 1});
+            if (kind != Empty) {
+                rowRuns[kind].push_back({c, end, r, r + 1});
             }
             c = end;
         }
-        for (int k = 0; k < 2; ++k) {
+        for (size_t k = Blended; k < kinds; ++k) {
             std::vector<Run> next;
             for (Run& run : rowRuns[k]) {
                 auto same = std::find_if(open[k].begin(), open[k].end(),
@@ -239,15 +264,24 @@ void FrameCache::EndCover() {
         }
     }
     _pieceVertices.clear();
-    for (int k = 0; k < 2; ++k) {
+    _fills.clear();
+    for (size_t k = Blended; k < kinds; ++k) {
         runs[k].insert(runs[k].end(), open[k].begin(), open[k].end());
+        const GLint first = GLint(_pieceVertices.size() / 2);
         for (const Run& run : runs[k]) {
             const float x0 = float(run.c0 * Cell), y0 = float(run.r0 * Cell);
             const float x1 = float(std::min(run.c1 * Cell, _coverWidth));
             const float y1 = float(std::min(run.r1 * Cell, _coverHeight));
             _pieceVertices.insert(_pieceVertices.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
         }
-        (k == 0 ? _blendedVertices : _opaqueVertices) = GLsizei(runs[k].size() * 6);
+        const GLsizei count = GLsizei(runs[k].size() * 6);
+        if (k == Blended) {
+            _blendedVertices = count;
+        } else if (k == Opaque) {
+            _opaqueVertices = count;
+        } else if (count > 0) {
+            _fills.push_back({_fillColors[k - Filled], first, count});
+        }
     }
     glBindBuffer(GL_ARRAY_BUFFER, _pieceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_pieceVertices.size() * sizeof(float)), _pieceVertices.data(),
@@ -255,26 +289,47 @@ void FrameCache::EndCover() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-int FrameCache::CompositeCovered() {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+int FrameCache::CompositeCovered(Part part) {
+    if (part == Part::OpaqueFirst) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
     _pieces.Use();
     glUniform2f(_pieces.Uniform("uScreen"), float(_coverWidth), float(_coverHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, interface.color);
     glBindVertexArray(_pieceArray);
     int calls = 0;
-    if (_blendedVertices > 0) {
+    if (_blendedVertices > 0 && part != Part::OpaqueFirst) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, _blendedVertices);
         ++calls;
     }
-    if (_opaqueVertices > 0) {
+    if (part != Part::Blended) {
         glDisable(GL_BLEND);
-        glDrawArrays(GL_TRIANGLES, _blendedVertices, _opaqueVertices);
+        if (_opaqueVertices > 0) {
+            glDrawArrays(GL_TRIANGLES, _blendedVertices, _opaqueVertices);
+            ++calls;
+        }
+        if (!_fills.empty()) {
+            _fill.Use();
+            glUniform2f(_fill.Uniform("uScreen"), float(_coverWidth), float(_coverHeight));
+            for (const Fill& fill : _fills) {
+                glUniform4f(_fill.Uniform("uColor"), fill.color.r, fill.color.g, fill.color.b, fill.color.a);
+                glDrawArrays(GL_TRIANGLES, fill.first, fill.count);
+                ++calls;
+            }
+        }
         glEnable(GL_BLEND);
-        ++calls;
+    }
+    if (part == Part::OpaqueFirst) {
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_DEPTH_TEST);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

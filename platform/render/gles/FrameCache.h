@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Math.h"
 #include "platform/render/gles/GlObjects.h"
 #include "platform/render/gles/GlProgram.h"
 #include "platform/ui/Rect.h"
@@ -64,10 +65,16 @@ public:
     // is then laid on over the bound framebuffer in those cells alone (`CompositeCovered`, which returns
     // its draw calls), without blending in the cells wholly under an opaque quad (the layer's pixels are
     // opaque there whatever lies over them).
+    // Laid on in one go (All), or in two: the opaque cells first (OpaqueFirst: into a frame just
+    // cleared, also writing the near plane's depth there, so that a world drawn next with depth testing
+    // leaves their pixels alone), the blended ones last (Blended).
+    enum class Part { All, OpaqueFirst, Blended };
+    // With `fills`, a cell whose last quad covers it wholly, opaque, is that quad's colour alone: it is
+    // filled with it rather than copied from the layer (no texture read).
     void BeginCover(int width, int height);
-    void Cover(const Rect& rect, bool opaque);
+    void Cover(const Rect& rect, bool opaque, const Color& color, bool fills);
     void EndCover();
-    int CompositeCovered();
+    int CompositeCovered(Part part = Part::All);
 
     Target world;     // the world as the camera saw it
     Target interface; // the interface alone, over nothing
@@ -79,7 +86,19 @@ private:
     GlBuffer _pieceBuffer;
     GlVertexArray _pieceArray;
     int _columns = 0, _rows = 0, _coverWidth = 0, _coverHeight = 0;
-    std::vector<uint8_t> _cells; // per cell: 0 nothing, 1 laid on blended, 2 laid on opaque
+    // A cell of the layer: nothing, laid on blended, copied (opaque), or filled with a colour of
+    // `_fills` (Filled + its index).
+    enum Kind : uint16_t { Empty = 0, Blended = 1, Opaque = 2, Filled = 3 };
+    // The pieces of one colour that fill their cells.
+    struct Fill {
+        Color color;
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+    GlProgram _fill;
+    std::vector<uint16_t> _cells;
+    std::vector<Color> _fillColors;
+    std::vector<Fill> _fills;
     std::vector<float> _pieceVertices;
     GLsizei _blendedVertices = 0, _opaqueVertices = 0;
 };

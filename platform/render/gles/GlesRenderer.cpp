@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 namespace Platform::Gles {
 namespace {
@@ -23,6 +25,19 @@ constexpr const char* SpritesCache = "ui-sprites";
 
 std::mutex cacheMutex;
 std::filesystem::path cacheFolder, shippedFolder; // guarded by `cacheMutex`
+
+// Whether a window's layer over a moving world lays its opaque cells on first, with the near depth and
+// filled with their colour where that is all they hold (TOLVANE_WINDOW_CELLS_FIRST=1), instead of a depth
+// pass of the window's opaque rectangles before the world and the cells copied after it (the default).
+// The first is about 15-25 % fewer of llvmpipe's instructions for what a result window adds to the
+// flight, yet measured no faster end to end on this machine: kept switchable for A/B runs.
+bool CellsFirst() {
+    static const bool on = [] {
+        const char* value = std::getenv("TOLVANE_WINDOW_CELLS_FIRST");
+        return value != nullptr && std::string_view(value) == "1";
+    }();
+    return on;
+}
 
 std::filesystem::path In(const std::filesystem::path& folder, const char* name) {
     return folder.empty() ? std::filesystem::path() : folder / name;
@@ -84,7 +99,13 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool held = holder != 0 && holder == _heldBackdrop && _cache.world.ValidFor(width, height);
     const uint64_t worldSignature =
         world && holder == 0 ? FrameCache::SceneSignature(_list, *camera, width, height) : 0;
-    const bool sameWorld = world && holder == 0 && worldSignature == _lastWorld;
+    // At rest is still for two frames running (or still since its copy was made): a flight steps in
+    // fixed steps, so it may stand still for a frame now and then (no step fell in it). Such a frame is
+    // drawn as a moving one: a copy of the world made for one frame would cost a copy more, and undimming
+    // the interface beneath a window would make its layer again twice.
+    const bool stillWorld = world && holder == 0 && worldSignature == _lastWorld;
+    _stillFrames = stillWorld ? _stillFrames + 1 : 0;
+    const bool sameWorld = stillWorld && (_stillFrames >= 2 || _cache.world.ValidFor(width, height));
     // A plain translucent backdrop over a changing frame is not drawn: everything beneath it (the
     // clear, the world, the interface under the window) is drawn dimmed toward it instead, the same
     // picture for a whole screen's blended pixels fewer. A world at rest keeps its copy undimmed.
@@ -116,16 +137,23 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
     const bool sameInterface = interfaceSignature == _lastInterface;
     _lastFrame = frameSignature;
     _lastWorld = worldSignature;
-    _lastInterface = interfaceSignature;
+    _lastPath = {};
     if (unlessSignature && *unlessSignature == frameSignature) {
+        // Nothing is drawn: the layer still holds the interface of the last frame drawn, which is the one
+        // a later frame is compared with (this one may differ from it only in how it would have been
+        // drawn, dimmed or not).
         _list.Clear();
         _lastDrawCalls = 0;
         _lastTriangles = 0;
         return -1;
     }
 
+    _lastInterface = interfaceSignature;
+
     int calls = 0;
     size_t triangles = 0;
+    _lastPath.drawn = true;
+    _lastPath.dimmed = dim.has_value();
     auto clear = [&] {
         // Under an interface that hides the screen the clear is its backdrop (the world is not drawn).
         Color color = _ui.covered() ? _ui.cover() : settings.skyHorizonColor;
@@ -147,6 +175,7 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             _heldBackdrop = holder;
             _heldCamera = cameraSignature;
             _cache.world.Bind(width, height, true);
+            _lastPath.worldCopyMade = true;
             clear();
             if (world) {
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
@@ -156,63 +185,81 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
             _cache.world.valid = true;
         }
         _cache.ShowWorld(width, height);
+        _lastPath.worldCopyShown = true;
         calls += _ui.Draw(layerStart, _ui.batchCount());
     } else {
         if (_heldBackdrop != 0) {
             _heldBackdrop = 0;
             _cache.world.valid = false; // the copy held a window's background, not the world
         }
+        // A window that stays the same over a changing frame and costs more to draw than to lay on:
+        // drawn once into its layer, then laid on over the world and the interface beneath it.
+        const bool layered = sameInterface && _ui.Cost(layerStart) >= LayerCost;
+        if (!sameInterface) {
+            _cache.interface.valid = false;
+        }
+        if (layered && !_cache.interface.ValidFor(width, height)) {
+            _cache.interface.Bind(width, height, false);
+            _lastPath.layerMade = true;
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            calls += _ui.Draw(layerStart, _ui.batchCount());
+            _cache.interface.valid = true;
+            // Without its backdrop the window's layer is clear but for the window's own quads (the card,
+            // the banner at the foot, a counter at the top): it is laid on only where they are, without
+            // blending where they are opaque (and, with the cells first, filled with a plain colour where
+            // that is all they hold: without them first, copying measured cheaper).
+            _cache.BeginCover(width, height);
+            _ui.ForEachQuad(layerStart, [&](const Rect& rect, bool opaque, const Color& color) {
+                _cache.Cover(rect, opaque, color, CellsFirst());
+            });
+            _cache.EndCover();
+        }
+        // With the cells first, over a moving world the layer's opaque cells go first, with the near
+        // depth: the world's pixels under them are never shaded (no depth pass of their own for that)
+        // and, tested against that depth, the interface beneath the window stays off them.
+        bool opaqueFirst = false;
         if (sameWorld) {
-            // At rest since the last frame: drawn once more into the copy, which later frames only show.
+            // At rest: drawn once more into the copy, which later frames only show.
             if (!_cache.world.ValidFor(width, height)) {
                 _cache.world.Bind(width, height, true);
+                _lastPath.worldCopyMade = true;
                 clear();
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
                 _cache.world.valid = true;
             }
             _cache.ShowWorld(width, height);
+            _lastPath.worldCopyShown = true;
         } else {
             _cache.world.valid = false;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
             clear();
+            opaqueFirst = layered && world && CellsFirst();
+            if (world && dim) {
+                _scene.SetDim(*dim, dim->a);
+            }
+            if (opaqueFirst) {
+                // The sky lies beneath everything, the cells too: it goes before them.
+                calls += _scene.DrawSkyAhead(_list, *camera, width, height);
+                calls += _cache.CompositeCovered(FrameCache::Part::OpaqueFirst);
+            }
             if (world) {
-                // Where the interface is opaque the world's pixels are never shaded.
-                calls += _ui.DrawOccluders();
-                if (dim) {
-                    _scene.SetDim(*dim, dim->a);
-                }
+                _lastPath.worldLive = true;
+                // Where the interface is opaque the world's pixels are never shaded (under the window's
+                // opaque cells laid on first, that is done already).
+                calls += _ui.DrawOccluders(opaqueFirst);
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
-                _scene.SetDim({}, 0);
             }
+            _scene.SetDim({}, 0);
         }
-        // A window that stays the same over a changing frame and costs more to draw than to lay on:
-        // drawn once into its layer, then laid on over the world and the interface beneath it.
-        if (sameInterface && _ui.Cost(layerStart) >= LayerCost) {
-            calls += _ui.Draw(0, layerStart);
-            if (!_cache.interface.ValidFor(width, height)) {
-                _cache.interface.Bind(width, height, false);
-                glClearColor(0, 0, 0, 0);
-                glClear(GL_COLOR_BUFFER_BIT);
-                calls += _ui.Draw(layerStart, _ui.batchCount());
-                _cache.interface.valid = true;
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                glViewport(0, 0, width, height);
-                // Without its backdrop the window's layer is clear but for the window's own quads (the
-                // card, the banner at the foot, a counter at the top): it is laid on only where they are,
-                // and without blending where they are opaque.
-                _cache.BeginCover(width, height);
-                _ui.ForEachQuad(layerStart,
-                                [&](const Rect& rect, bool opaque) { _cache.Cover(rect, opaque); });
-                _cache.EndCover();
-            }
-            calls += _cache.CompositeCovered();
+        if (layered) {
+            calls += _ui.Draw(0, layerStart, opaqueFirst);
+            calls += _cache.CompositeCovered(opaqueFirst ? FrameCache::Part::Blended : FrameCache::Part::All);
+            _lastPath.laidOn = true;
         } else {
-            if (!sameInterface) {
-                _cache.interface.valid = false;
-            }
             calls += _ui.End();
         }
     }

@@ -28,6 +28,17 @@ namespace Platform::Gles {
 // made.
 class GlesRenderer {
 public:
+    // How a frame was drawn: which parts were drawn live and which were made or shown from a copy.
+    struct Path {
+        bool drawn = false;          // false: the caller shows that frame already
+        bool worldLive = false;      // the world drawn into the window
+        bool worldCopyMade = false;  // the world (or what lies under a holding window) drawn into its copy
+        bool worldCopyShown = false; // and copied to the window
+        bool dimmed = false;         // beneath a plain backdrop not drawn, dimmed toward it
+        bool layerMade = false;      // the window (or the interface) drawn into its layer
+        bool laidOn = false;         // and laid on from it
+    };
+
     GlesRenderer();
 
     // Where renderers made from now on keep what is slow to make between runs (the font's atlas, the
@@ -49,6 +60,7 @@ public:
     int lastDrawCalls() const { return _lastDrawCalls; }
     // The world's triangles drawn in the last frame (0 when it was shown from its copy).
     size_t lastTriangles() const { return _lastTriangles; }
+    const Path& lastPath() const { return _lastPath; }
     SpriteBaker& sprites() { return _sprites; }
     UiRenderer& ui() { return _ui; }
     // The interface's distance-field font, for text drawn elsewhere (SdfTextRenderer).
@@ -69,8 +81,10 @@ private:
     uint64_t _heldBackdrop = 0; // the backdrop whose background the world's copy holds, if any
     uint64_t _heldPictures = 0; // how many such pictures were drawn
     uint64_t _frame = 0;
+    int _stillFrames = 0; // frames in a row whose world was the same as the one before
     int _lastDrawCalls = 0;
     size_t _lastTriangles = 0;
+    Path _lastPath;
 };
 
 } // namespace Platform::Gles

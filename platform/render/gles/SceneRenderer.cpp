@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Platform::Gles {
 namespace {
@@ -540,7 +541,7 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
 
     // The sky first, with no depth test: everything else lies in front of it. Its pixels then cost
     // their colour alone, where a depth-tested sky drawn last paid the depth test on each of them too.
-    if (list.settings != nullptr) {
+    if (list.settings != nullptr && !std::exchange(_skyAhead, false)) {
         glDisable(GL_DEPTH_TEST);
         calls += DrawSky(glm::inverse(viewProjection), settings.skyTopColor, settings.skyHorizonColor);
         glEnable(GL_DEPTH_TEST);
@@ -628,6 +629,19 @@ void SceneRenderer::DrawMesh(const std::shared_ptr<const Mesh>& mesh, const Matr
     UseMeshProgram(viewProjection, cameraPosition, lighting, false);
     MeshCache::Instance instance = MeshCache::Instance::Of(model, color);
     _meshes.DrawInstanced(_meshes.Get(mesh, frame), &instance, 1);
+}
+
+int SceneRenderer::DrawSkyAhead(const DrawList& list, Camera& camera, int width, int height) {
+    if (list.settings == nullptr) {
+        return 0;
+    }
+    camera.SetAspect(float(width) / float(std::max(height, 1)));
+    const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    glDisable(GL_DEPTH_TEST);
+    const int calls =
+        DrawSky(glm::inverse(viewProjection), list.settings->skyTopColor, list.settings->skyHorizonColor);
+    _skyAhead = true;
+    return calls;
 }
 
 int SceneRenderer::DrawSky(const Matrix4& inverseViewProjection, const Color& top, const Color& horizon) {

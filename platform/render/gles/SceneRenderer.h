@@ -55,6 +55,9 @@ public:
     // What Draw lerps every colour toward, by how much (0: nothing): the world seen through a window's
     // plain translucent backdrop, drawn without the backdrop's own pixels.
     void SetDim(const Color& color, float amount) { _dim = {color.r, color.g, color.b, amount}; }
+    // Draws now, without a depth test, the sky of the frame that Draw is to draw next, which then leaves
+    // it out: for pixels that must lie over the sky yet go before the world (a window's opaque cells).
+    int DrawSkyAhead(const DrawList& list, Camera& camera, int width, int height);
 
 private:
     struct Batch {
@@ -86,6 +89,7 @@ private:
 
     MeshCache _meshes;
     Vector4 _dim{0};
+    bool _skyAhead = false; // drawn by DrawSkyAhead for the next Draw
     GlProgram _meshProgram;
     GlProgram _largeMeshProgram;
     GlProgram _matteProgram, _largeMatteProgram; // made on first use

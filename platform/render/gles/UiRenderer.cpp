@@ -45,7 +45,9 @@ void main() {
 #endif
     vKind = aKind;
     vEdge = aEdge;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    // At the near plane: where a depth test is asked for, the interface passes over every depth but
+    // the near plane's own (see Draw).
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, -1.0, 1.0);
 }
 )";
 
@@ -370,6 +372,7 @@ void UiRenderer::Seal() {
         return;
     }
     _sealed = true;
+    const size_t recordedLayerStart = _layerStart;
     DrawIntoCache();
     _cut.clear();
     // Occluders are in recording order. Under a window that holds what lies beneath, the beneath is
@@ -485,6 +488,10 @@ void UiRenderer::Seal() {
     const size_t count = std::min(_occluders.size(), WorldOccluders);
     std::partial_sort(_occluders.begin(), _occluders.begin() + long(count), _occluders.end(),
                       [](const Occluder& a, const Occluder& b) { return a.area > b.area; });
+    const auto lastBeneath =
+        std::stable_partition(_occluders.begin(), _occluders.begin() + long(count),
+                              [&](const Occluder& o) { return o.batch < recordedLayerStart; });
+    _occluderBeneathVertices = GLsizei((lastBeneath - _occluders.begin()) * 6);
     for (size_t i = 0; i < count; ++i) {
         const Rect& r = _occluders[i].rect;
         Vertex a{r.x, r.y, 0, 0, 0, 0, 0, 1, float(Plain), 0, 0};
@@ -580,9 +587,10 @@ void UiRenderer::CutQuad(size_t first, size_t from, size_t end, std::vector<Vert
     }
 }
 
-int UiRenderer::DrawOccluders() {
+int UiRenderer::DrawOccluders(bool beneathLayerOnly) {
     Seal();
-    if (_occluderVertices == 0) {
+    const GLsizei vertices = beneathLayerOnly ? _occluderBeneathVertices : _occluderVertices;
+    if (vertices == 0) {
         return 0;
     }
     if (_uploaded == 0) {
@@ -596,7 +604,7 @@ int UiRenderer::DrawOccluders() {
     _depthOnly.program.Use();
     glUniform2f(_depthOnly.screen, float(_width), float(_height));
     glBindVertexArray(_uploaded);
-    glDrawArrays(GL_TRIANGLES, GLint(_uiVertices), _occluderVertices);
+    glDrawArrays(GL_TRIANGLES, GLint(_uiVertices), vertices);
     glBindVertexArray(0);
     glDepthFunc(GL_LEQUAL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -641,13 +649,18 @@ int UiRenderer::End() {
     return calls;
 }
 
-int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
+int UiRenderer::Draw(size_t firstBatch, size_t endBatch, bool offNear) {
     Seal();
     endBatch = std::min(endBatch, _batches.size());
     if (firstBatch >= endBatch) {
         return 0;
     }
-    glDisable(GL_DEPTH_TEST);
+    if (offNear) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -725,6 +738,10 @@ int UiRenderer::Draw(size_t firstBatch, size_t endBatch) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glDisable(GL_SCISSOR_TEST);
+    if (offNear) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (font != 0) {

@@ -83,8 +83,9 @@ public:
     // What drawing them costs, about: the area of their quads in screens (1: as much as the whole
     // screen), each weighed by what its pixels cost beside a blended plain one.
     float Cost(size_t firstBatch = 0) const;
-    // Calls `visit(rect, opaque)` for every quad the batches from `firstBatch` on draw: its screen
-    // rectangle, and whether it covers that rectangle opaquely (a plain opaque quad, unclipped).
+    // Calls `visit(rect, opaque, color)` for every quad the batches from `firstBatch` on draw, in the
+    // order they draw them: its screen rectangle, whether it covers that rectangle opaquely (a plain
+    // opaque quad, unclipped) and its colour (an opaque one's, all of it).
     template <class Visit>
     void ForEachQuad(size_t firstBatch, Visit&& visit) const {
         for (size_t i = firstBatch; i < _batches.size(); ++i) {
@@ -92,17 +93,20 @@ public:
             for (GLint v = DrawnFirst(i); v + 5 < batch.first + batch.count; v += 6) {
                 const Vertex& a = _vertices[size_t(v)];
                 const Vertex& c = _vertices[size_t(v) + 2];
-                visit(Rect{a.x, a.y, c.x - a.x, c.y - a.y}, batch.opaque && !batch.clipped);
+                visit(Rect{a.x, a.y, c.x - a.x, c.y - a.y}, batch.opaque && !batch.clipped,
+                      Color{a.r, a.g, a.b, a.a});
             }
         }
     }
     // Writes the opaque rectangles recorded since Begin into the bound framebuffer's depth buffer, at
     // the near plane and without colour: a world drawn next with depth testing skips the pixels they
-    // will cover. Returns the draw calls made.
-    int DrawOccluders();
+    // will cover. `beneathLayerOnly`: only those of the interface beneath the layer (the layer's own
+    // opaque cells laid on first keep the world off theirs). Returns the draw calls made.
+    int DrawOccluders(bool beneathLayerOnly = false);
     // Draws the batches [firstBatch, endBatch) of what was recorded since Begin (the vertices go up once
-    // a frame); returns the draw calls made.
-    int Draw(size_t firstBatch, size_t endBatch);
+    // a frame); returns the draw calls made. `offNear`: not over pixels whose depth is the near plane's
+    // (a layer's opaque cells laid on first), the quads being drawn at the near plane, depth tested.
+    int Draw(size_t firstBatch, size_t endBatch, bool offNear = false);
     // Draws everything recorded since Begin and forgets it; returns the draw calls made.
     int End();
 
@@ -259,6 +263,7 @@ private:
     std::vector<uint32_t> _quadGroup;
     size_t _uiVertices = 0; // the interface's; the occluders' rectangles follow
     GLsizei _occluderVertices = 0;
+    GLsizei _occluderBeneathVertices = 0; // the first of them, those beneath the layer
     std::vector<Occluder> _occluders;
     GLuint _uploaded = 0; // this frame's vertex array, once its vertices went up
     // The label cache, and the labels to draw into it this frame: their glyphs' vertices (in page

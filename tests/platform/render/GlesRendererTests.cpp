@@ -414,8 +414,10 @@ TEST_F(GlesRendererTest, WhatDidNotChangeIsReusedAndLooksTheSame) {
     }
     box->transform().Rotate({0, 0, 1});
     auto layered = Capture();
-    EXPECT_EQ(window->lastDrawCalls(), 5) << "the sky, the box, the opaque panels' depth and the layer "
-                                             "(blended, and opaque over the card's middle)";
+    EXPECT_EQ(window->lastDrawCalls(), 5)
+        << "the sky, the box and three for the window: the depth of its opaque panels, then its layer's "
+           "blended and opaque cells (or, with the cells first, its opaque cells copied under the label and "
+           "filled elsewhere in the card's middle, then the blended ones)";
     alike(layered, direct, "an interface layer over a moving world");
 }
 
@@ -437,6 +439,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     count->SetOutline(Color::Black(), 4);
     count->SetAlignment(TextAnchor::MiddleCenter);
     Element(root, {820, 1650}, {200, 200}).AddComponent<Image>()->SetColor({0.2f, 0.8f, 0.3f, 0.7f});
+    // Small, and later partly under the card's middle: kept whole, not cut around it.
+    Element(root, {50, 900}, {60, 60}).AddComponent<Image>()->SetColor({1, 0, 0, 1});
     auto* backdrop = Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>();
     backdrop->SetColor({0.05f, 0.1f, 0.25f, 0.78f});
     auto& card = Element(root, {140, 500}, {800, 700});
@@ -451,6 +455,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
 
     auto dimmed = Capture(); // the world is new: it moves
     EXPECT_TRUE(window->renderer().ui().dimmed());
+    Capture(); // still for one frame: drawn as a moving one
+    EXPECT_TRUE(window->renderer().ui().dimmed()) << "a world still for a frame";
     auto drawn = Capture(); // at rest: the world's copy, the backdrop drawn over it
     EXPECT_FALSE(window->renderer().ui().dimmed());
     int differ = 0;
@@ -467,7 +473,8 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     EXPECT_GT(dimmed.Count({150, 300, 100, 40}, Color::White(), 0.02f), 3500) << "the card's middle";
 
     // A window that costs more to draw than to lay on is kept as a layer over the moving world, without
-    // the backdrop, and laid on only where it draws.
+    // the backdrop, and laid on only where it draws; the red square beneath, partly under the card's
+    // middle, shows nowhere on it (whether the opaque cells go first or last).
     card.GetComponent<RectTransform>()->SetAnchoredPosition({40, 150});
     card.GetComponent<RectTransform>()->SetSizeDelta({1000, 1500});
     auto atRest = Capture();
@@ -486,11 +493,114 @@ TEST_F(GlesRendererTest, ABackdropOverAMovingFrameDimsWhatLiesBeneathAlike) {
     }
     EXPECT_EQ(differ, 0) << "pixels of the layer laid on over the dimmed world unlike the window drawn";
 
+    // A moving world stands still for a frame now and then (no game step fell in it): such frames,
+    // alike, are not drawn, and the window is laid on from its layer still after them (the second one,
+    // at rest, would have been drawn with the backdrop, not dimmed, had it been drawn).
+    box->transform().Rotate({0, 2, 0});
+    Frame();
+    EXPECT_GT(window->lastDrawCalls(), 0);
+    EXPECT_TRUE(window->renderer().lastPath().laidOn);
+    for (int i = 0; i < 2; ++i) {
+        Frame();
+        EXPECT_EQ(window->lastDrawCalls(), 0) << "a frame still and alike";
+    }
+    box->transform().Rotate({0, -2, 0});
+    Frame();
+    EXPECT_GT(window->lastDrawCalls(), 0);
+    EXPECT_TRUE(window->renderer().lastPath().laidOn) << "after frames that were not drawn";
+
+    // The world still for a frame while the interface beneath the window changes: that frame is drawn
+    // as a moving one (dimmed, the window from its layer), and looks as the next one, at rest, which
+    // draws the backdrop over the world's copy and what lies beneath it as they are now.
+    static_cast<RectTransform&>(coin->transform()).SetAnchoredPosition({100, 1600});
+    auto still = Capture();
+    EXPECT_TRUE(ui.dimmed());
+    EXPECT_TRUE(window->renderer().lastPath().laidOn) << "the window's layer kept";
+    auto rest = Capture();
+    EXPECT_FALSE(ui.dimmed());
+    EXPECT_FALSE(window->renderer().lastPath().laidOn);
+    differ = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            differ += rest.Count({float(x), float(y), 1, 1}, still.At(x, y), 0.02f) == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels of the frame still for one frame unlike the frame at rest";
+    // Where the coin's left edge was (half size: 30 to 130 across, 825 up), the sky shows now.
+    EXPECT_GT(still.Count({32, 905, 14, 15}, still.At(5, 912), 0.02f), 190) << "the coin gone from there";
+
     // Not a plain one (clipped, textured or opaque): drawn as it is.
     backdrop->SetSprite(&UiSprites::Atlas(), UiSprites::Coin);
     camera->transform().SetPosition({0, 2.1f, 0});
     Capture();
     EXPECT_FALSE(window->renderer().ui().dimmed()) << "a textured backdrop";
+}
+
+// A window laid on from its layer over a moving world, then changed while the world goes on moving: the
+// frame after the change is drawn directly, the next ones from the layer made again, and those look as
+// the direct one (no colour, text or place of the window before the change is left in them).
+TEST_F(GlesRendererTest, AWindowChangedOverAMovingWorldIsLaidOnAsItIsNow) {
+    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8}, 3);
+    auto& root = Ui().transform();
+    Element(root, {0, 0}, {1080, 1920}).AddComponent<Image>()->SetColor({0.05f, 0.1f, 0.25f, 0.78f});
+    auto& card = Element(root, {40, 150}, {1000, 1500});
+    auto* middle = card.AddComponent<Image>(); // plain and opaque: its cells are filled with its colour
+    middle->SetColor(Color::White());
+    auto* title = Element(card.transform(), {0, 900}, {1000, 300}).AddComponent<Text>();
+    title->SetText("Crashed!");
+    title->SetFontSize(120);
+    title->SetColor(Blue);
+    title->SetAlignment(TextAnchor::MiddleCenter);
+    const Color green{0.2f, 0.7f, 0.3f};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the card's colour", [&] { middle->SetColor(green); }},
+        {"the title's text", [&] { title->SetText("Level 7"); }},
+        {"the card's place",
+         [&] {
+             static_cast<RectTransform&>(card.transform()).SetAnchoredPosition({40, 50});
+         }},
+    };
+    auto& renderer = window->renderer();
+    for (int i = 0; i < 3; ++i) { // into the layer, then laid on from it
+        box->transform().Rotate({0, 1, 0});
+        Frame();
+    }
+    ASSERT_TRUE(renderer.lastPath().laidOn);
+    for (const Case& c : cases) {
+        c.change();
+        box->transform().Rotate({0, 1, 0});
+        auto direct = Capture();
+        EXPECT_FALSE(renderer.lastPath().laidOn) << c.what;
+        // A label that changed is cached once its look has held, which changes the interface once more.
+        bool made = false;
+        for (int i = 0; i < 3; ++i) {
+            for (float turn : {-1.0f, 1.0f}) {
+                box->transform().Rotate({0, turn, 0});
+                Frame();
+                made = made || renderer.lastPath().layerMade;
+            }
+        }
+        EXPECT_TRUE(made) << c.what;
+        box->transform().Rotate({0, -1, 0});
+        Frame();
+        box->transform().Rotate({0, 1, 0});
+        auto laidOn = Capture(); // the world as in the direct frame
+        EXPECT_TRUE(renderer.lastPath().worldLive && renderer.lastPath().laidOn) << c.what;
+        int differ = 0;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                differ += laidOn.Count({float(x), float(y), 1, 1}, direct.At(x, y), 0.02f) == 1 ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.what << ": pixels of the layer unlike the window drawn directly";
+    }
+    auto last = Capture();
+    EXPECT_GT(last.Count({100, 300, 340, 100}, green, 0.03f), 30000) << "the card's middle in its new colour";
+    EXPECT_EQ(last.Count({0, 0, 540, 960}, Color::White(), 0.03f), 0) << "no white of the card before";
 }
 
 // Opaque plain rectangles hide what lies under them, and the renderer draws nothing there that they
