@@ -250,6 +250,9 @@ int GlesRenderer::Render(int width, int height, std::optional<uint64_t> unlessSi
                 // Where the interface is opaque the world's pixels are never shaded (under the window's
                 // opaque cells laid on first, that is done already).
                 calls += _ui.DrawOccluders(opaqueFirst);
+                // Under the window's opaque cells laid on first, as under its opaque panels' depth, what
+                // lies wholly behind its opaque panels is never seen.
+                _scene.SetOccluders(_ui.OccluderRects());
                 calls += _scene.Draw(_list, *camera, width, height, _frame);
                 triangles += _scene.lastTriangles();
             }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -457,9 +458,35 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
             plane /= glm::length(Vector3(plane));
         }
     }
-    // Whether a box of a mesh's space, placed by `model`, may show: in the view, and not wholly in the fog
-    // below the eye (every pixel of such a thing is the fog's colour over pixels already of that colour:
-    // the clear below the horizon, or the ground as fogged).
+    // Whether a box of the world, its centre and half size along the world's axes, lies wholly behind one
+    // of the opaque rectangles that the interface will lay over the frame (with a pixel to spare): every
+    // pixel of it would be covered, and those pixels, though the depth of the rectangles keeps them from
+    // being shaded, still cost the software renderer about half a shaded one.
+    const std::vector<Rect> occluders = std::exchange(_occluders, {});
+    auto covered = [&](const Vector3& center, const Vector3& reach) {
+        if (occluders.empty()) {
+            return false;
+        }
+        Vector2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+            const Vector4 clip = viewProjection * Vector4(center + sign * reach, 1);
+            if (clip.w <= 1e-4f) {
+                return false; // it reaches behind the eye
+            }
+            const Vector2 pixel((clip.x / clip.w + 1) * 0.5f * float(width),
+                                (clip.y / clip.w + 1) * 0.5f * float(height));
+            low = glm::min(low, pixel);
+            high = glm::max(high, pixel);
+        }
+        return std::any_of(occluders.begin(), occluders.end(), [&](const Rect& r) {
+            return low.x >= r.x + 1 && low.y >= r.y + 1 && high.x <= r.x + r.width - 1 &&
+                   high.y <= r.y + r.height - 1;
+        });
+    };
+    // Whether a box of a mesh's space, placed by `model`, may show: in the view, not behind the interface's
+    // opaque panels, and not wholly in the fog below the eye (every pixel of such a thing is the fog's
+    // colour over pixels already of that colour: the clear below the horizon, or the ground as fogged).
     auto shows = [&](const Matrix4& model, const Vector3& low, const Vector3& high) {
         // The placed box: its centre, and its half size along the world's axes.
         const glm::mat3 turn(model);
@@ -471,6 +498,9 @@ int SceneRenderer::Draw(const DrawList& list, Camera& camera, int width, int hei
             if (glm::dot(Vector3(plane), center) + plane.w < -glm::dot(glm::abs(Vector3(plane)), reach)) {
                 return false;
             }
+        }
+        if (covered(center, reach)) {
+            return false;
         }
         const Vector3 nearest = glm::clamp(eye, center - reach, center + reach);
         return glm::length(nearest - eye) <= lighting.fogEnd || center.y + reach.y >= eye.y;

@@ -3,6 +3,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/gles/GlProgram.h"
 #include "platform/render/gles/MeshCache.h"
+#include "platform/ui/Rect.h"
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ public:
     // What Draw lerps every colour toward, by how much (0: nothing): the world seen through a window's
     // plain translucent backdrop, drawn without the backdrop's own pixels.
     void SetDim(const Color& color, float amount) { _dim = {color.r, color.g, color.b, amount}; }
+    // Opaque rectangles that will lie over the frame Draw is to draw next (screen pixels from the bottom
+    // left, the interface's opaque panels): what lies wholly behind one of them is not drawn. Draw forgets
+    // them.
+    void SetOccluders(std::vector<Rect> rects) { _occluders = std::move(rects); }
     // Draws now, without a depth test, the sky of the frame that Draw is to draw next, which then leaves
     // it out: for pixels that must lie over the sky yet go before the world (a window's opaque cells).
     int DrawSkyAhead(const DrawList& list, Camera& camera, int width, int height);
@@ -89,6 +94,7 @@ private:
 
     MeshCache _meshes;
     Vector4 _dim{0};
+    std::vector<Rect> _occluders;
     bool _skyAhead = false; // drawn by DrawSkyAhead for the next Draw
     GlProgram _meshProgram;
     GlProgram _largeMeshProgram;

@@ -611,6 +611,15 @@ int UiRenderer::DrawOccluders(bool beneathLayerOnly) {
     return 1;
 }
 
+std::vector<Rect> UiRenderer::OccluderRects() {
+    Seal();
+    std::vector<Rect> rects;
+    for (size_t i = 0; i < size_t(_occluderVertices / 6) && i < _occluders.size(); ++i) {
+        rects.push_back(_occluders[i].rect);
+    }
+    return rects;
+}
+
 std::optional<Color> UiRenderer::Dim() const {
     if (!_backdrop.dims || _layerStart == 0) {
         return std::nullopt;

@@ -103,6 +103,9 @@ public:
     // will cover. `beneathLayerOnly`: only those of the interface beneath the layer (the layer's own
     // opaque cells laid on first keep the world off theirs). Returns the draw calls made.
     int DrawOccluders(bool beneathLayerOnly = false);
+    // The rectangles DrawOccluders writes (screen pixels from the bottom left), the largest first: what
+    // lies wholly behind one of them is never seen.
+    std::vector<Rect> OccluderRects();
     // Draws the batches [firstBatch, endBatch) of what was recorded since Begin (the vertices go up once
     // a frame); returns the draw calls made. `offNear`: not over pixels whose depth is the near plane's
     // (a layer's opaque cells laid on first), the quads being drawn at the near plane, depth tested.

@@ -649,6 +649,48 @@ TEST_F(GlesRendererTest, OpaquePanelsKeepWhatTheyHideUndrawnAndLookTheSame) {
     EXPECT_LT(hidden.Count({60, 420, 38, 110}, dimmedSky, 0.05f), 38 * 110 / 2) << "the coin's visible half";
 }
 
+// What lies wholly behind an opaque plain panel is not even handed to the driver; what reaches past the
+// panel's edge, or lies behind a panel not quite opaque, is. Either way the picture is the same as with a
+// panel that hides nothing.
+TEST_F(GlesRendererTest, ThingsWhollyBehindAnOpaquePanelAreLeftOut) {
+    // About 120 reference pixels across, mid-screen, turning: a world at rest would be drawn once only.
+    auto* box = Renderer(MeshFactory::Box(), Paint(Red), {0, 0, 8});
+    auto& root = Ui().transform();
+    auto* panel = Element(root, {340, 760}, {400, 400}).AddComponent<Image>();
+    auto& rect = static_cast<RectTransform&>(panel->transform());
+    auto& renderer = window->renderer();
+    struct Case {
+        const char* what;
+        Vector2 corner;
+        float alpha;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {"behind the panel", {340, 760}, 1, 0},
+        {"past the panel's left edge", {560, 760}, 1, 12},
+        {"behind a panel not quite opaque", {340, 760}, 0.99f, 12},
+    };
+    for (const Case& c : cases) {
+        rect.SetAnchoredPosition(c.corner);
+        panel->SetColor({1, 1, 1, c.alpha});
+        box->transform().Rotate({0, 1, 0});
+        auto picture = Capture();
+        EXPECT_EQ(renderer.lastTriangles(), c.triangles) << c.what;
+        panel->SetColor({1, 1, 1, 0.998f}); // hides nothing, looks the same
+        box->transform().Rotate({0, -1, 0});
+        box->transform().Rotate({0, 1, 0});
+        auto reference = Capture();
+        EXPECT_EQ(renderer.lastTriangles(), 12u) << c.what;
+        int differ = 0;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                differ += reference.Count({float(x), float(y), 1, 1}, picture.At(x, y), 0.02f) == 1 ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.what;
+    }
+}
+
 // An opaque plain panel over the whole screen hides everything recorded before it, the world too, and is
 // not drawn itself: the frame is cleared to its colour. What lies over it draws as before, and a new
 // colour of it makes a new frame.
